@@ -1,0 +1,57 @@
+// One player's move: the prompt, the reading of a box number and its checks.
+//
+// Every input gets an answer and no input can make the game ask forever:
+// a number outside 1 to 9 or a taken box is refused and the same player asked
+// again; anything the number reader cannot take (a letter, a lone sign, a number
+// too large for an int) is refused the same way and the rest of its line thrown
+// away, so one bad line costs one refusal; end of input, or a read error, ends the
+// turn with no mark placed instead of retrying a stream that can never recover.
+#include "game_state.h"
+
+#include <cctype>
+#include <iostream>
+#include <limits>
+
+// Shows pending output when the next read would have to wait for a player.
+// Flushing before every read would cost one write per prompt even when a script
+// has already supplied the answers. White space left over from the last answer
+// (the line feed after it) is not an answer, so it is skipped first.
+static void flush_before_waiting()
+{
+    std::streambuf *in = std::cin.rdbuf();
+    while (in->in_avail() > 0 && std::isspace(static_cast<unsigned char>(in->sgetc())))
+        in->sbumpc();
+    if (in->in_avail() <= 0)
+        std::cout.flush();
+}
+
+void player_turn()
+{
+    for (;;) {
+        std::cout << (turn == 'X' ? "\n\tPlayer - 1 [X] turn : " : "\n\tPlayer - 2 [O] turn : ");
+        flush_before_waiting();
+        if (!std::cout)
+            return;
+        if (!(std::cin >> choice)) {
+            if (std::cin.eof() || std::cin.bad())
+                return;
+            std::cin.clear();
+            std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+            std::cout << "Invalid Move";
+            continue;
+        }
+        if (choice < 1 || choice > 9) {
+            std::cout << "Invalid Move";
+            continue;
+        }
+        row = (choice - 1) / 3;
+        column = (choice - 1) % 3;
+        char &cell = board[row][column];
+        if (cell != 'X' && cell != 'O') {
+            cell = turn;
+            turn = turn == 'X' ? 'O' : 'X';
+            return;
+        }
+        std::cout << "Box already filled!n Please choose another!!\n";
+    }
+}

@@ -1,0 +1,22 @@
+// Runs the real game binary the way a script or a player would.
+#ifndef TICTACTOE_TESTS_DRIVER_H
+#define TICTACTOE_TESTS_DRIVER_H
+
+#include <string>
+#include <vector>
+
+struct Outcome {
+    std::string out;   // all the game wrote to standard output
+    std::string err;   // all it wrote to standard error
+    int status = -1;   // exit status, or 128 + the signal that ended it
+    bool hung = false; // killed after waiting too long for it
+};
+
+// Writes `input` to the game's standard input, closes it and waits for the end.
+Outcome run_game(const std::string &input);
+
+// Sends each line only after the game has shown a new prompt, as a player does.
+// A game that waits for input without showing its prompt is reported as hung.
+Outcome play_game(const std::vector<std::string> &lines);
+
+#endif

@@ -1,0 +1,71 @@
+// The end-of-game test and the reading of one move, inside the process.
+#include "in_process.h"
+#include "transcript.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Grid {
+    const char *cells; // row by row
+    bool goes_on;
+    bool drawn;
+};
+
+const Grid grids[] = {
+    {"123456789", true, false},  // a new game
+    {"XO3456789", true, false},  // nothing complete
+    {"XXXOO6789", false, false}, // top row
+    {"XO3XO6X89", false, false}, // left column
+    {"1O3XO6XO9", false, false}, // middle column, for O
+    {"12X4X6X89", false, false}, // diagonal from the top right
+    {"XOXOXO78X", false, false}, // diagonal from the top left
+    {"XOXXOOOXX", false, true},  // full, no line
+    {"XOXOOXOXX", false, false}, // full, and the last mark made a line
+    {"XOXXOOOX9", true, false},  // one box left
+};
+
+TEST(Gameover, DecidesFromTheGrid)
+{
+    for (const Grid &g : grids) {
+        InProcess::new_game(g.cells);
+        EXPECT_EQ(gameover(), g.goes_on) << g.cells;
+        EXPECT_EQ(draw, g.drawn) << g.cells;
+    }
+}
+
+// Box n is row (n - 1) / 3, column (n - 1) % 3, and takes the mark in turn.
+TEST(PlayerTurn, PlacesTheMarkInTheNamedBox)
+{
+    InProcess game;
+    for (int box = 1; box <= 9; box++) {
+        InProcess::new_game();
+        game.type(std::to_string(box) + "\n");
+        player_turn();
+        EXPECT_EQ(game.shown(), text::p1);
+        EXPECT_EQ(choice, box);
+        EXPECT_EQ(row, (box - 1) / 3);
+        EXPECT_EQ(column, (box - 1) % 3);
+        EXPECT_EQ(board[row][column], 'X');
+        EXPECT_EQ(turn, 'O');
+    }
+}
+
+// A refused answer changes no cell and keeps the turn; only the number read is kept.
+TEST(PlayerTurn, RefusalsLeaveTheGameAsItWas)
+{
+    InProcess game;
+    InProcess::new_game("1234X6789");
+    turn = 'O';
+    game.type("5\n42\n");
+    player_turn(); // ends with the input, having placed nothing
+    EXPECT_EQ(game.shown(), text::join({text::p2, text::filled, text::p2, text::invalid, text::p2}));
+    EXPECT_EQ(std::string(&board[0][0], 9), "1234X6789");
+    EXPECT_EQ(turn, 'O');
+    EXPECT_EQ(choice, 42);
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(column, 1);
+    EXPECT_FALSE(std::cin);
+}
+
+} // namespace
