@@ -12,6 +12,8 @@ extern bool draw;        // set by gameover() when the grid fills without a line
 
 extern const char title[]; // the two title lines every screen starts with
 
+// Puts std::cin and std::cout on the console's own buffers; call before any I/O.
+void open_console();
 // True while the game goes on, false once a line is complete or the grid is full.
 bool gameover();
 // Clears the screen (on a terminal only) and draws the title and the grid.

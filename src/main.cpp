@@ -28,10 +28,7 @@ static int output_failed()
 
 int main()
 {
-    // The game reads and writes only through the C++ streams; player_turn()
-    // flushes the prompt itself, and only when it really has to wait for input.
-    std::ios::sync_with_stdio(false);
-    std::cin.tie(nullptr);
+    open_console();
 
     std::cout << title;
     while (gameover()) {

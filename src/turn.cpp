@@ -8,28 +8,13 @@
 // turn with no mark placed instead of retrying a stream that can never recover.
 #include "game_state.h"
 
-#include <cctype>
 #include <iostream>
 #include <limits>
-
-// Shows pending output when the next read would have to wait for a player.
-// Flushing before every read would cost one write per prompt even when a script
-// has already supplied the answers. White space left over from the last answer
-// (the line feed after it) is not an answer, so it is skipped first.
-static void flush_before_waiting()
-{
-    std::streambuf *in = std::cin.rdbuf();
-    while (in->in_avail() > 0 && std::isspace(static_cast<unsigned char>(in->sgetc())))
-        in->sbumpc();
-    if (in->in_avail() <= 0)
-        std::cout.flush();
-}
 
 void player_turn()
 {
     for (;;) {
         std::cout << (turn == 'X' ? "\n\tPlayer - 1 [X] turn : " : "\n\tPlayer - 2 [O] turn : ");
-        flush_before_waiting();
         if (!std::cout)
             return;
         if (!(std::cin >> choice)) {

@@ -1,0 +1,106 @@
+// The game's standard input and output: std::cin and std::cout on buffers of
+// their own, straight on file descriptors 0 and 1.
+//
+// Pending output is flushed only when the game must wait for input: when the
+// input buffer is empty and no more input is ready. Flushing before every read,
+// as a tied stream does, costs one write per prompt even when a script has
+// already sent every answer. Reads and writes go through fixed buffers, so no
+// input, however long its lines, makes the game use more memory.
+#include "game_state.h"
+
+#include <cerrno>
+#include <iostream>
+
+#ifdef _WIN32
+#include <io.h>
+#define read _read
+#define write _write
+using ssize_t = int;
+#else
+#include <poll.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+const int buffer_size = 65536;
+
+// True when a read of standard input would not wait.
+bool input_ready()
+{
+#ifdef _WIN32
+    return false;
+#else
+    pollfd in = {0, POLLIN, 0};
+    return poll(&in, 1, 0) == 1;
+#endif
+}
+
+class output : public std::streambuf {
+public:
+    output() { setp(buf, buf + buffer_size); }
+
+protected:
+    int overflow(int c) override
+    {
+        if (sync() != 0)
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof()))
+            sputc(traits_type::to_char_type(c));
+        return traits_type::not_eof(c);
+    }
+
+    // Writes out the buffer; -1 when standard output cannot take it.
+    int sync() override
+    {
+        const char *from = pbase();
+        const char *to = pptr();
+        setp(buf, buf + buffer_size);
+        while (from < to) {
+            const ssize_t n = write(1, from, static_cast<unsigned>(to - from));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return -1;
+            from += n;
+        }
+        return 0;
+    }
+
+private:
+    char buf[buffer_size];
+};
+
+class input : public std::streambuf {
+protected:
+    // Refills the buffer; end of file at the end of input, on a read error, or
+    // when what the players were to see cannot be shown.
+    int_type underflow() override
+    {
+        if (!input_ready() && !std::cout.flush())
+            return traits_type::eof();
+        ssize_t n;
+        do
+            n = read(0, buf, buffer_size);
+        while (n < 0 && errno == EINTR);
+        if (n <= 0)
+            return traits_type::eof();
+        setg(buf, buf, buf + n);
+        return traits_type::to_int_type(buf[0]);
+    }
+
+private:
+    char buf[buffer_size];
+};
+
+output out;
+input in;
+
+} // namespace
+
+void open_console()
+{
+    std::cout.rdbuf(&out);
+    std::cin.rdbuf(&in);
+    std::cin.tie(nullptr);
+}
