@@ -1,6 +1,7 @@
 // Drawing the screen.
 #include "game_state.h"
 
+#include <cstddef>
 #include <iostream>
 
 #ifdef _WIN32
@@ -11,6 +12,10 @@
 
 const char title[] = "\t\t\tT I C K -- T A C -- T O E -- G A M E\t\t\t"
                      "\n\t\t\t\tFOR 2 PLAYERS\n\t\t\t";
+
+#ifndef _WIN32
+static const bool on_terminal = isatty(STDOUT_FILENO) == 1;
+#endif
 
 // Wipes the screen when standard output is a console or terminal; output going to a
 // pipe or a file gets no control codes. No other program is ever started for this.
@@ -29,22 +34,31 @@ static void clear_screen()
     FillConsoleOutputAttribute(out, info.wAttributes, cells, home, &done);
     SetConsoleCursorPosition(out, home);
 #else
-    static const bool terminal = isatty(STDOUT_FILENO) == 1;
-    if (terminal)
+    if (on_terminal)
         std::cout << "\033[H\033[2J";
 #endif
 }
 
 void display_board()
 {
-    static const char spacer[] = "\t\t     |     |    \n";
-    static const char rule[] = "\t\t  ___|_____|____\n";
+    // The grid as a new game shows it: every digit in it is the box of that
+    // number, and is replaced by what the cell now holds.
+    static const char numbered[] = "\t\t     |     |    \n"
+                                   "\t\t  1  |  2  |  3\n"
+                                   "\t\t  ___|_____|____\n"
+                                   "\t\t     |     |    \n"
+                                   "\t\t  4  |  5  |  6\n"
+                                   "\t\t  ___|_____|____\n"
+                                   "\t\t     |     |    \n"
+                                   "\t\t  7  |  8  |  9\n"
+                                   "\t\t     |     |    \n";
+    char grid[sizeof numbered];
+    for (size_t i = 0; i < sizeof grid; i++) {
+        const int box = numbered[i] - '1';
+        grid[i] = box >= 0 && box < 9 ? board[box / 3][box % 3] : numbered[i];
+    }
 
     clear_screen();
     std::cout << title << "PLAYER - 1 [X]\t PLAYER - 2 [O]\n";
-    for (int r = 0; r < 3; r++) {
-        std::cout << spacer << "\t\t  " << board[r][0] << "  |  " << board[r][1] << "  |  "
-                  << board[r][2] << '\n'
-                  << (r < 2 ? rule : spacer);
-    }
+    std::cout.write(grid, sizeof grid - 1);
 }
