@@ -4,8 +4,9 @@
 // a number outside 1 to 9 or a taken box is refused and the same player asked
 // again; anything the number reader cannot take (a letter, a lone sign, a number
 // too large for an int) is refused the same way and the rest of its line thrown
-// away, so one bad line costs one refusal; end of input, or a read error, ends the
-// turn with no mark placed instead of retrying a stream that can never recover.
+// away, so one bad line costs one refusal. Only when nothing but white space is
+// left before the end of input (or a read error) does the turn end with no mark
+// placed, instead of retrying a stream that can never recover.
 #include "game_state.h"
 
 #include <iostream>
@@ -17,9 +18,11 @@ void player_turn()
         std::cout << (turn == 'X' ? "\n\tPlayer - 1 [X] turn : " : "\n\tPlayer - 2 [O] turn : ");
         if (!std::cout)
             return;
+        if (!(std::cin >> std::ws) || std::cin.eof()) {
+            std::cin.setstate(std::ios::failbit); // the players have gone
+            return;
+        }
         if (!(std::cin >> choice)) {
-            if (std::cin.eof() || std::cin.bad())
-                return;
             std::cin.clear();
             std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
             std::cout << "Invalid Move";

@@ -30,7 +30,7 @@ void drain(int &fd, std::string &to)
     }
 }
 
-Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt)
+Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt, Screen screen)
 {
     std::signal(SIGPIPE, SIG_IGN); // a game that quits early must not kill the test
     int in[2], out[2], err[2];
@@ -40,7 +40,12 @@ Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt)
     if (pid == 0) {
         std::signal(SIGPIPE, SIG_DFL);
         dup2(in[0], 0);
-        dup2(out[1], 1);
+        if (screen == Screen::pipe)
+            dup2(out[1], 1);
+        else if (screen == Screen::full_disk)
+            dup2(open("/dev/full", O_WRONLY), 1);
+        else
+            close(1);
         dup2(err[1], 2);
         execl(TICTACTOE_BIN, "tictactoe", static_cast<char *>(nullptr));
         _exit(127);
@@ -107,12 +112,12 @@ Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt)
 
 } // namespace
 
-Outcome run_game(const std::string &input)
+Outcome run_game(const std::string &input, Screen screen)
 {
-    return drive({input}, false);
+    return drive({input}, false, screen);
 }
 
 Outcome play_game(const std::vector<std::string> &lines)
 {
-    return drive(lines, true);
+    return drive(lines, true, Screen::pipe);
 }

@@ -12,8 +12,11 @@ struct Outcome {
     bool hung = false; // killed after waiting too long for it
 };
 
+// Where the game's standard output goes.
+enum class Screen { pipe, full_disk, closed };
+
 // Writes `input` to the game's standard input, closes it and waits for the end.
-Outcome run_game(const std::string &input);
+Outcome run_game(const std::string &input, Screen screen = Screen::pipe);
 
 // Sends each line only after the game has shown a new prompt, as a player does.
 // A game that waits for input without showing its prompt is reported as hung.

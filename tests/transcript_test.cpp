@@ -69,6 +69,8 @@ const Game games[] = {
                  p1})),
      1},
     {"JunkThenEndOfInput", "abc", ended(join({title, screen("123456789"), p1, invalid, p1})), 1},
+    {"NumberTooLargeThenEndOfInput", "99999999999",
+     ended(join({title, screen("123456789"), p1, invalid, p1})), 1},
     {"RefusedNumbersThenEndOfInput", "0 10 -1",
      ended(join({title, screen("123456789"), p1, invalid, p1, invalid, p1, invalid, p1})), 1},
 };
@@ -111,5 +113,22 @@ TEST_P(Transcript, LineAfterEachPrompt)
 
 INSTANTIATE_TEST_SUITE_P(Games, Transcript, testing::ValuesIn(games),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A game that cannot be shown is stopped and reported, never played blind to a
+// status of 0, whether the output fails at once or once its buffer fills.
+TEST(BrokenScreen, StopsWithStatus2)
+{
+    std::string junk;
+    for (int i = 0; i < 100000; i++)
+        junk += "no\n";
+    for (Screen screen : {Screen::full_disk, Screen::closed}) {
+        for (const std::string &input : {std::string("1\n4\n2\n5\n3\n"), junk + "1\n4\n2\n5\n3\n"}) {
+            const Outcome r = run_game(input, screen);
+            EXPECT_FALSE(r.hung);
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.err, "tictactoe: cannot write to standard output\n");
+        }
+    }
+}
 
 } // namespace

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Hostile input at scale: each case must end with the right exit status and the
+# right number of refusals, with the game's peak resident memory under 10 MB
+# however large the input.
+# Usage: tests/hostile_input.sh [path/to/tictactoe]
+set -uo pipefail
+game=$(realpath "${1:-build/tictactoe}")
+limit_kb=10240
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+
+game_moves() { printf '1\n4\n2\n5\n3\n'; }
+junk_lines() { yes 'not a number' | head -n 2000000; }
+long_line() { head -c 100000000 /dev/zero | tr '\0' "$1"; }
+huge_numbers() { yes 99999999999 | head -n 2000000; }
+binary_lines() { for _ in $(seq 100000); do printf '\0\0\0\n\377\376\303\050\n'; done; }
+
+# case NAME STATUS REFUSALS GENERATOR...: feeds the generators' output to the game.
+case_() {
+    local name=$1 want_status=$2 want_refusals=$3
+    shift 3
+    ( for gen in "$@"; do $gen; done ) |
+        /usr/bin/time -f %M -o "$work/rss" "$game" >"$work/out" 2>"$work/err"
+    local status=${PIPESTATUS[1]}
+    local rss refusals
+    rss=$(tail -n 1 "$work/rss")
+    refusals=$(grep -o 'Invalid Move' "$work/out" | wc -l)
+    local verdict=ok
+    if [ "$status" != "$want_status" ] || [ "$refusals" != "$want_refusals" ] || [ "$rss" -ge "$limit_kb" ]; then
+        verdict=FAILED
+        failed=1
+    fi
+    printf '%-6s %-40s status %s (want %s)  refusals %s (want %s)  peak RSS %s KB\n' \
+        "$verdict" "$name" "$status" "$want_status" "$refusals" "$want_refusals" "$rss"
+}
+
+case_ "2 million junk lines" 1 2000000 junk_lines
+case_ "2 million junk lines, then a game" 0 2000000 junk_lines game_moves
+case_ "one 100 MB line of letters" 1 1 "long_line a"
+case_ "one 100 MB number" 1 1 "long_line 9"
+case_ "2 million numbers beyond 32 bits" 1 2000000 huge_numbers
+case_ "NUL bytes and invalid UTF-8, then a game" 0 200000 binary_lines game_moves
+exit $failed
