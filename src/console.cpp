@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <iostream>
+#include <new>
 
 #ifdef _WIN32
 #include <io.h>
@@ -93,14 +94,15 @@ private:
     char buf[buffer_size];
 };
 
-output out;
-input in;
-
 } // namespace
 
 void open_console()
 {
-    std::cout.rdbuf(&out);
-    std::cin.rdbuf(&in);
+    // The streams are flushed once more at exit, after the program's own static
+    // objects are gone, so their buffers live in storage that is never torn down.
+    alignas(output) static unsigned char out_place[sizeof(output)];
+    alignas(input) static unsigned char in_place[sizeof(input)];
+    std::cout.rdbuf(new (out_place) output);
+    std::cin.rdbuf(new (in_place) input);
     std::cin.tie(nullptr);
 }
