@@ -14,9 +14,6 @@
 
 #ifdef _WIN32
 #include <io.h>
-#define read _read
-#define write _write
-using ssize_t = int;
 #else
 #include <poll.h>
 #include <unistd.h>
@@ -26,13 +23,33 @@ namespace {
 
 const int buffer_size = 65536;
 
-// True when a read of standard input would not wait.
+// read(2) and write(2) of the platform: the count done, 0 at end of file, -1 on error.
+long read_some(char *buf, int size)
+{
+#ifdef _WIN32
+    return _read(0, buf, static_cast<unsigned>(size));
+#else
+    return read(STDIN_FILENO, buf, static_cast<size_t>(size));
+#endif
+}
+
+long write_some(const char *buf, long size)
+{
+#ifdef _WIN32
+    return _write(1, buf, static_cast<unsigned>(size));
+#else
+    return write(STDOUT_FILENO, buf, static_cast<size_t>(size));
+#endif
+}
+
+// True when a read of standard input would not wait. Where that cannot be
+// told, false: pending output is then flushed before every read of the console.
 bool input_ready()
 {
 #ifdef _WIN32
     return false;
 #else
-    pollfd in = {0, POLLIN, 0};
+    pollfd in = {STDIN_FILENO, POLLIN, 0};
     return poll(&in, 1, 0) == 1;
 #endif
 }
@@ -58,7 +75,7 @@ protected:
         const char *to = pptr();
         setp(buf, buf + buffer_size);
         while (from < to) {
-            const ssize_t n = write(1, from, static_cast<unsigned>(to - from));
+            const long n = write_some(from, to - from);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
@@ -80,9 +97,9 @@ protected:
     {
         if (!input_ready() && !std::cout.flush())
             return traits_type::eof();
-        ssize_t n;
+        long n;
         do
-            n = read(0, buf, buffer_size);
+            n = read_some(buf, buffer_size);
         while (n < 0 && errno == EINTR);
         if (n <= 0)
             return traits_type::eof();

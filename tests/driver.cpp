@@ -75,7 +75,8 @@ Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt, Scre
             close(to_game);
             to_game = -1;
         }
-        pollfd fds[3] = {{from_out, POLLIN, 0}, {from_err, POLLIN, 0},
+        pollfd fds[3] = {{from_out, POLLIN, 0},
+                         {from_err, POLLIN, 0},
                          {pending.empty() ? -1 : to_game, POLLOUT, 0}};
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());

@@ -68,7 +68,7 @@ private:
         bool draw;
     };
 
-    State save() const
+    [[nodiscard]] State save() const
     {
         State s{};
         std::copy(&board[0][0], &board[0][0] + 9, s.cells.begin());
@@ -84,7 +84,7 @@ private:
         draw = s.draw;
     }
 
-    char line_owner() const
+    [[nodiscard]] char line_owner() const
     {
         for (const auto &l : lines)
             if (grid[l[0]] != ' ' && grid[l[0]] == grid[l[1]] && grid[l[1]] == grid[l[2]])

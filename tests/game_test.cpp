@@ -59,7 +59,8 @@ TEST(PlayerTurn, RefusalsLeaveTheGameAsItWas)
     turn = 'O';
     game.type("5\n42\n");
     player_turn(); // ends with the input, having placed nothing
-    EXPECT_EQ(game.shown(), text::join({text::p2, text::filled, text::p2, text::invalid, text::p2}));
+    EXPECT_EQ(game.shown(),
+              text::join({text::p2, text::filled, text::p2, text::invalid, text::p2}));
     EXPECT_EQ(std::string(&board[0][0], 9), "1234X6789");
     EXPECT_EQ(turn, 'O');
     EXPECT_EQ(choice, 42);

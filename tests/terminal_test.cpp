@@ -61,7 +61,7 @@ protected:
         std::system(("rm -rf " + traps).c_str());
     }
 
-    bool marked() const { return access(mark.c_str(), F_OK) == 0; }
+    [[nodiscard]] bool marked() const { return access(mark.c_str(), F_OK) == 0; }
 
     void start()
     {
@@ -80,7 +80,8 @@ protected:
     {
         const size_t from = seen.size();
         for (;;) {
-            if (seen.size() > from && seen.size() >= 7 && seen.compare(seen.size() - 7, 7, "turn : ") == 0)
+            if (seen.size() > from && seen.size() >= 7 &&
+                seen.compare(seen.size() - 7, 7, "turn : ") == 0)
                 return true;
             pollfd p = {master, POLLIN, 0};
             if (poll(&p, 1, 10000) != 1) {
@@ -95,7 +96,10 @@ protected:
         }
     }
 
-    void type(const std::string &keys) { ASSERT_EQ(write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
+    void type(const std::string &keys) const
+    {
+        ASSERT_EQ(write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    }
 
     int finish()
     {
@@ -124,11 +128,12 @@ TEST_F(Terminal, WholeGameOnClearedScreens)
         type(move);
     }
     EXPECT_EQ(finish(), 0);
-    EXPECT_EQ(seen, on_terminal(join({title, clear, screen("123456789"), p1, "1\n", clear,
-                                      screen("X23456789"), p2, "4\n", clear, screen("X23O56789"),
-                                      p1, "2\n", clear, screen("XX3O56789"), p2, "5\n", clear,
-                                      screen("XX3OO6789"), p1, "3\n", clear, screen("XXXOO6789"),
-                                      x_wins})));
+    EXPECT_EQ(
+        seen,
+        on_terminal(join(
+            {title, clear, screen("123456789"), p1, "1\n", clear, screen("X23456789"), p2,
+             "4\n", clear, screen("X23O56789"), p1, "2\n", clear, screen("XX3O56789"), p2,
+             "5\n", clear, screen("XX3OO6789"), p1, "3\n", clear, screen("XXXOO6789"), x_wins})));
     EXPECT_FALSE(marked()) << "the game started another program";
 }
 

@@ -23,7 +23,7 @@ inline std::string screen(const std::string &grid)
 {
     const std::string spacer = "\t\t     |     |    \n";
     const std::string rule = "\t\t  ___|_____|____\n";
-    auto cells = [&](int r) {
+    auto cells = [&](size_t r) {
         return "\t\t  " + grid.substr(3 * r, 1) + "  |  " + grid.substr(3 * r + 1, 1) + "  |  " +
                grid.substr(3 * r + 2, 1) + "\n";
     };

@@ -32,6 +32,8 @@ const std::string top_row_moves =
           screen("XX3OO6789"), p1, screen("XXXOO6789"), x_wins});
 const std::string x_wins_top_row = title + screen("123456789") + top_row_moves;
 
+// One row a game, its turns in the order they are shown.
+// clang-format off
 const Game games[] = {
     {"XWinsTopRow", "1\n4\n2\n5\n3\n", x_wins_top_row, 0},
     {"OWinsMiddleColumnAfterRefusals", "0\n1\n1\n10\n2\n-1 3\n +5\n7\n8\n",
@@ -74,6 +76,7 @@ const Game games[] = {
     {"RefusedNumbersThenEndOfInput", "0 10 -1",
      ended(join({title, screen("123456789"), p1, invalid, p1, invalid, p1, invalid, p1})), 1},
 };
+// clang-format on
 
 // The input cut into lines, each keeping its line feed.
 std::vector<std::string> lines_of(const std::string &input)
@@ -122,7 +125,8 @@ TEST(BrokenScreen, StopsWithStatus2)
     for (int i = 0; i < 100000; i++)
         junk += "no\n";
     for (Screen screen : {Screen::full_disk, Screen::closed}) {
-        for (const std::string &input : {std::string("1\n4\n2\n5\n3\n"), junk + "1\n4\n2\n5\n3\n"}) {
+        for (const std::string &input :
+             {std::string("1\n4\n2\n5\n3\n"), junk + "1\n4\n2\n5\n3\n"}) {
             const Outcome r = run_game(input, screen);
             EXPECT_FALSE(r.hung);
             EXPECT_EQ(r.status, 2);
