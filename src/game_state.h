@@ -1,5 +1,5 @@
 // Everything the parts of the game share: the state of the one game a run plays,
-// and the functions that work on it. Each variable is defined once, in game.cpp.
+// and the functions that work on it. The state is defined once, in game.cpp.
 #ifndef TICTACTOE_GAME_STATE_H
 #define TICTACTOE_GAME_STATE_H
 
