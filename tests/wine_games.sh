@@ -6,9 +6,9 @@ set -uo pipefail
 native=$1
 exe=$2
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-export WINEDEBUG=-all WINEPREFIX=${WINEPREFIX:-$(mktemp -d)}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+export WINEDEBUG=-all WINEPREFIX=${WINEPREFIX:-$work/wine}
 
 "$wine" wineboot --init >/dev/null 2>&1 # the first start sets up the prefix
 
