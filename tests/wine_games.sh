@@ -8,7 +8,7 @@ exe=$2
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export WINEDEBUG=-all WINEPREFIX=${WINEPREFIX:-$work/wine}
+export WINEDEBUG=-all WINEPREFIX=${WINEPREFIX:-$work/prefix}
 
 "$wine" wineboot --init >/dev/null 2>&1 # the first start sets up the prefix
 
