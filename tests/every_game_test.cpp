@@ -1,6 +1,7 @@
 // Every possible game, played move by move through the game's own gameover()
 // and player_turn(), judged by a referee written here from the rules alone.
 #include "in_process.h"
+#include "lines.h"
 #include "transcript.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +10,6 @@
 #include <sstream>
 
 namespace {
-
-const int lines[8][3] = {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {0, 3, 6},
-                         {1, 4, 7}, {2, 5, 8}, {0, 4, 8}, {2, 4, 6}};
 
 class Referee {
 public:
@@ -86,10 +84,7 @@ private:
 
     [[nodiscard]] char line_owner() const
     {
-        for (const auto &l : lines)
-            if (grid[l[0]] != ' ' && grid[l[0]] == grid[l[1]] && grid[l[1]] == grid[l[2]])
-                return grid[l[0]];
-        return ' ';
+        return has_line(grid.data(), 'X') ? 'X' : has_line(grid.data(), 'O') ? 'O' : ' ';
     }
 
     // The move was taken at once, in the named box only, and the turn passed on.

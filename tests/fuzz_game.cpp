@@ -4,6 +4,7 @@
 // move must put the mover's mark on a free box and nothing else, the marks must
 // alternate, and the verdict must agree with the final grid.
 #include "in_process.h"
+#include "lines.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,16 +17,6 @@ void check(bool ok)
 {
     if (!ok)
         std::abort();
-}
-
-bool has_line(const char grid[9], char mark)
-{
-    static const int lines[8][3] = {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {0, 3, 6},
-                                    {1, 4, 7}, {2, 5, 8}, {0, 4, 8}, {2, 4, 6}};
-    for (const auto &l : lines)
-        if (grid[l[0]] == mark && grid[l[1]] == mark && grid[l[2]] == mark)
-            return true;
-    return false;
 }
 
 } // namespace
