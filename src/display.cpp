@@ -6,21 +6,18 @@
 
 #ifdef _WIN32
 #include <windows.h>
-#else
-#include <unistd.h>
 #endif
 
 const char title[] = "\t\t\tT I C K -- T A C -- T O E -- G A M E\t\t\t"
                      "\n\t\t\t\tFOR 2 PLAYERS\n\t\t\t";
 
-#ifndef _WIN32
-static const bool on_terminal = isatty(STDOUT_FILENO) == 1;
-#endif
-
-// Wipes the screen when standard output is a console or terminal; output going to a
-// pipe or a file gets no control codes. No other program is ever started for this.
+// Wipes the screen, and the lines scrolled off it, when standard output is a
+// console or terminal; output going to a pipe or a file gets no control codes.
+// No other program is ever started for this.
 static void clear_screen()
 {
+    if (!on_console())
+        return;
 #ifdef _WIN32
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     CONSOLE_SCREEN_BUFFER_INFO info;
@@ -34,8 +31,7 @@ static void clear_screen()
     FillConsoleOutputAttribute(out, info.wAttributes, cells, home, &done);
     SetConsoleCursorPosition(out, home);
 #else
-    if (on_terminal)
-        std::cout << "\033[H\033[2J";
+    std::cout << "\033[H\033[2J\033[3J";
 #endif
 }
 

@@ -14,9 +14,13 @@ extern const char title[]; // the two title lines every screen starts with
 
 // Puts std::cin and std::cout on the console's own buffers; call before any I/O.
 void open_console();
+// True when standard output is a terminal or console, not a pipe or a file.
+bool on_console();
+// The errno of a read of standard input that failed; 0 if none did.
+int input_error();
 // True while the game goes on, false once a line is complete or the grid is full.
 bool gameover();
-// Clears the screen (on a terminal only) and draws the title and the grid.
+// Clears the screen (on a console only) and draws the title and the grid.
 void display_board();
 // Plays one move of the player in turn, asking again until a free box is named.
 // Returns early, with no mark placed, only when standard input has ended or failed

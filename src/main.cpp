@@ -3,9 +3,11 @@
 // main plays exactly one game: it draws the board before every move, lets the
 // player in turn move, and once a line is complete or the grid is full draws the
 // final board and names the winner. Exit status: 0 when the game was played to
-// its end, 1 when standard input ended first, 2 when standard output failed.
+// its end, 1 when standard input ended or could not be read first, 2 when
+// standard output failed, whatever else happened.
 #include "game_state.h"
 
+#include <cstring>
 #include <iostream>
 
 // The closing message. player_turn() has already passed the turn on, so the
@@ -26,6 +28,19 @@ static int output_failed()
     return 2;
 }
 
+// Ends a game that has run out of moves: the prompt's line is ended, and the
+// reason told, unless the screen itself has failed.
+static int input_failed()
+{
+    if (!(std::cout << '\n').flush())
+        return output_failed();
+    if (const int error = input_error())
+        std::cerr << "tictactoe: cannot read standard input: " << std::strerror(error) << '\n';
+    else
+        std::cerr << "tictactoe: input ended before the game was over\n";
+    return 1;
+}
+
 int main()
 {
     open_console();
@@ -36,14 +51,15 @@ int main()
         player_turn();
         if (!std::cout)
             return output_failed();
-        if (!std::cin) {
-            std::cout << '\n' << std::flush;
-            std::cerr << "tictactoe: input ended before the game was over\n";
-            return 1;
-        }
+        if (!std::cin)
+            return input_failed();
     }
     display_board();
-    std::cout << verdict();
+    const char *message = verdict();
+    std::cout << message;
+    // A shell at a terminal starts its prompt where the cursor is left.
+    if (on_console() && message[std::strlen(message) - 1] != '\n')
+        std::cout << '\n';
     if (!std::cout.flush())
         return output_failed();
     return 0;

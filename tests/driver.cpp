@@ -30,22 +30,33 @@ void drain(int &fd, std::string &to)
     }
 }
 
-Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt, Screen screen)
+Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt, Screen screen,
+              Keyboard keyboard)
 {
     std::signal(SIGPIPE, SIG_IGN); // a game that quits early must not kill the test
     int in[2], out[2], err[2];
     if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC))
         return {};
+    // The game's ends share their open file with the test's copies until these close.
+    if (keyboard == Keyboard::nonblocking_pipe)
+        fcntl(in[0], F_SETFL, O_NONBLOCK);
+    if (screen == Screen::nonblocking_pipe)
+        fcntl(out[1], F_SETFL, O_NONBLOCK);
     pid_t pid = fork();
     if (pid == 0) {
         std::signal(SIGPIPE, SIG_DFL);
-        dup2(in[0], 0);
-        if (screen == Screen::pipe)
-            dup2(out[1], 1);
-        else if (screen == Screen::full_disk)
-            dup2(open("/dev/full", O_WRONLY), 1);
+        if (keyboard == Keyboard::directory)
+            dup2(open("/", O_RDONLY | O_DIRECTORY), 0);
+        else if (keyboard == Keyboard::closed)
+            close(0);
         else
+            dup2(in[0], 0);
+        if (screen == Screen::full_disk)
+            dup2(open("/dev/full", O_WRONLY), 1);
+        else if (screen == Screen::closed)
             close(1);
+        else
+            dup2(out[1], 1);
         dup2(err[1], 2);
         execl(TICTACTOE_BIN, "tictactoe", static_cast<char *>(nullptr));
         _exit(127);
@@ -113,12 +124,12 @@ Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt, Scre
 
 } // namespace
 
-Outcome run_game(const std::string &input, Screen screen)
+Outcome run_game(const std::string &input, Screen screen, Keyboard keyboard)
 {
-    return drive({input}, false, screen);
+    return drive({input}, false, screen, keyboard);
 }
 
-Outcome play_game(const std::vector<std::string> &lines)
+Outcome play_game(const std::vector<std::string> &lines, Keyboard keyboard)
 {
-    return drive(lines, true, Screen::pipe);
+    return drive(lines, true, Screen::pipe, keyboard);
 }

@@ -12,14 +12,19 @@ struct Outcome {
     bool hung = false; // killed after waiting too long for it
 };
 
+// Where the game's standard input comes from: a pipe from the test, the same pipe
+// left non-blocking, something that cannot be read, or nothing at all.
+enum class Keyboard { pipe, nonblocking_pipe, directory, closed };
+
 // Where the game's standard output goes.
-enum class Screen { pipe, full_disk, closed };
+enum class Screen { pipe, nonblocking_pipe, full_disk, closed };
 
 // Writes `input` to the game's standard input, closes it and waits for the end.
-Outcome run_game(const std::string &input, Screen screen = Screen::pipe);
+Outcome run_game(const std::string &input, Screen screen = Screen::pipe,
+                 Keyboard keyboard = Keyboard::pipe);
 
 // Sends each line only after the game has shown a new prompt, as a player does.
 // A game that waits for input without showing its prompt is reported as hung.
-Outcome play_game(const std::vector<std::string> &lines);
+Outcome play_game(const std::vector<std::string> &lines, Keyboard keyboard = Keyboard::pipe);
 
 #endif

@@ -10,12 +10,13 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace text;
 
 namespace {
 
-const std::string clear = "\033[H\033[2J";
+const std::string clear = "\033[H\033[2J\033[3J";
 
 // What a terminal shows for `s`: it turns every line feed into a carriage return
 // and a line feed.
@@ -75,7 +76,7 @@ protected:
     }
 
     // Reads what the game shows until it has written a new prompt (true) or has
-    // closed the terminal (false). Fails the test if the game goes quiet first.
+    // closed the terminal (false). Fails the test, and stops the game, if it goes quiet first.
     bool wait_for_prompt()
     {
         const size_t from = seen.size();
@@ -86,6 +87,7 @@ protected:
             pollfd p = {master, POLLIN, 0};
             if (poll(&p, 1, 10000) != 1) {
                 ADD_FAILURE() << "the game waits without showing its prompt";
+                kill(pid, SIGKILL);
                 return false;
             }
             char buf[4096];
@@ -117,23 +119,48 @@ protected:
     std::string seen; // every byte the terminal has shown
 };
 
-// Every board comes on a cleared screen, each prompt is shown before the game
-// waits, typed answers echo where the prompt left the cursor, and no other
+struct TerminalGame {
+    const char *name;
+    std::vector<std::string> moves; // one line typed at each prompt
+    std::vector<std::string> grids; // the board before each move, then the final one
+    std::string verdict;            // as the terminal shows the end of the game
+};
+
+// A win's message gets its line ended so that the shell's prompt starts on a new
+// line; the draw's already ends with one and gets no blank line after it.
+const TerminalGame terminal_games[] = {
+    {"Win",
+     {"1", "4", "2", "5", "3"},
+     {"123456789", "X23456789", "X23O56789", "XX3O56789", "XX3OO6789", "XXXOO6789"},
+     x_wins + "\n"},
+    {"Draw",
+     {"1", "2", "3", "5", "4", "6", "8", "7", "9"},
+     {"123456789", "X23456789", "XO3456789", "XOX456789", "XOX4O6789", "XOXXO6789", "XOXXOO789",
+      "XOXXOO7X9", "XOXXOOOX9", "XOXXOOOXX"},
+     drawn},
+};
+
+// Every board comes on a cleared screen with the scrollback wiped too, each prompt
+// is shown before the game waits, typed answers echo where the prompt left the
+// cursor, the verdict leaves the cursor at the start of a line, and no other
 // program is started to clear the screen.
-TEST_F(Terminal, WholeGameOnClearedScreens)
+TEST_F(Terminal, WholeGamesOnClearedScreens)
 {
-    start();
-    for (const char *move : {"1\n", "4\n", "2\n", "5\n", "3\n"}) {
-        ASSERT_TRUE(wait_for_prompt());
-        type(move);
+    for (const TerminalGame &g : terminal_games) {
+        SCOPED_TRACE(g.name);
+        seen.clear();
+        start();
+        std::string want = title;
+        for (size_t i = 0; i < g.moves.size(); i++) {
+            ASSERT_TRUE(wait_for_prompt());
+            type(g.moves[i] + "\n");
+            want += join({clear, screen(g.grids[i]), i % 2 == 0 ? p1 : p2, g.moves[i], "\n"});
+        }
+        EXPECT_EQ(finish(), 0);
+        EXPECT_EQ(seen, on_terminal(join({want, clear, screen(g.grids.back()), g.verdict})));
+        close(master);
+        master = -1;
     }
-    EXPECT_EQ(finish(), 0);
-    EXPECT_EQ(
-        seen,
-        on_terminal(join(
-            {title, clear, screen("123456789"), p1, "1\n", clear, screen("X23456789"), p2,
-             "4\n", clear, screen("X23O56789"), p1, "2\n", clear, screen("XX3O56789"), p2,
-             "5\n", clear, screen("XX3OO6789"), p1, "3\n", clear, screen("XXXOO6789"), x_wins})));
     EXPECT_FALSE(marked()) << "the game started another program";
 }
 
@@ -148,6 +175,25 @@ TEST_F(Terminal, EndOfInputKeyStopsTheGame)
     EXPECT_EQ(finish(), 1);
     EXPECT_EQ(seen, on_terminal(join({title, clear, screen("123456789"), p1, "7\n", clear,
                                       screen("123456X89"), p2, "\n", input_ended})));
+}
+
+// Ctrl-D after a half-typed answer hands over what was typed; the next Ctrl-D,
+// now on an empty line, ends the game, whatever the answer was cut short in.
+TEST_F(Terminal, SecondEndOfInputKeyAfterAHalfTypedAnswerStopsTheGame)
+{
+    for (const char *typed : {"abc", "+", "99999999999"}) {
+        SCOPED_TRACE(typed);
+        seen.clear();
+        start();
+        ASSERT_TRUE(wait_for_prompt());
+        type(std::string(typed) + "\x04");
+        type("\x04");
+        EXPECT_EQ(finish(), 1);
+        EXPECT_EQ(seen, on_terminal(join({title, clear, screen("123456789"), p1, typed, invalid, p1,
+                                          "\n", input_ended})));
+        close(master);
+        master = -1;
+    }
 }
 
 } // namespace

@@ -118,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(Games, Transcript, testing::ValuesIn(games),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // A game that cannot be shown is stopped and reported, never played blind to a
-// status of 0, whether the output fails at once or once its buffer fills.
+// status of 0, whether the output fails at once or once its buffer fills, and
+// even when the input runs out too.
 TEST(BrokenScreen, StopsWithStatus2)
 {
     std::string junk;
@@ -126,12 +127,54 @@ TEST(BrokenScreen, StopsWithStatus2)
         junk += "no\n";
     for (Screen screen : {Screen::full_disk, Screen::closed}) {
         for (const std::string &input :
-             {std::string("1\n4\n2\n5\n3\n"), junk + "1\n4\n2\n5\n3\n"}) {
+             {std::string("1\n4\n2\n5\n3\n"), junk + "1\n4\n2\n5\n3\n", std::string("1\n2\n")}) {
             const Outcome r = run_game(input, screen);
             EXPECT_FALSE(r.hung);
             EXPECT_EQ(r.status, 2);
             EXPECT_EQ(r.err, "tictactoe: cannot write to standard output\n");
         }
+    }
+}
+
+// Descriptors left non-blocking by whoever started the game are waited on: moves
+// that come a moment later are still played, and a reader slower than the game
+// still gets every byte.
+TEST(NonBlocking, InputWaitedFor)
+{
+    const Outcome r = play_game(lines_of("1\n4\n2\n5\n3\n"), Keyboard::nonblocking_pipe);
+    EXPECT_FALSE(r.hung);
+    EXPECT_EQ(r.out, x_wins_top_row);
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST(NonBlocking, OutputWaitedFor)
+{
+    const int refusals = 200000;
+    std::string junk, want = title + screen("123456789");
+    for (int i = 0; i < refusals; i++) {
+        junk += "no\n";
+        want += p1 + invalid;
+    }
+    const Outcome r = run_game(junk + "1\n4\n2\n5\n3\n", Screen::nonblocking_pipe);
+    EXPECT_FALSE(r.hung);
+    EXPECT_TRUE(r.out == want + top_row_moves) << "output lost or mangled";
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+}
+
+// Input that cannot be read ends the game with the reason, not as if it had ended.
+TEST(UnreadableInput, IsNamed)
+{
+    const std::pair<Keyboard, std::string> cases[] = {
+        {Keyboard::directory, "Is a directory"},
+        {Keyboard::closed, "Bad file descriptor"},
+    };
+    for (const auto &[keyboard, reason] : cases) {
+        const Outcome r = run_game("1\n", Screen::pipe, keyboard);
+        EXPECT_FALSE(r.hung);
+        EXPECT_EQ(r.out, ended(join({title, screen("123456789"), p1})));
+        EXPECT_EQ(r.err, "tictactoe: cannot read standard input: " + reason + "\n");
+        EXPECT_EQ(r.status, 1);
     }
 }
 
