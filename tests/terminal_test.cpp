@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <poll.h>
 #include <pty.h>
@@ -59,7 +60,7 @@ protected:
         }
         if (master >= 0)
             close(master);
-        std::system(("rm -rf " + traps).c_str());
+        std::filesystem::remove_all(traps);
     }
 
     [[nodiscard]] bool marked() const { return access(mark.c_str(), F_OK) == 0; }
