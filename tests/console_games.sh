@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Games played at a real terminal, checked by what the screen shows rather than
+# by the bytes written (wine turns the Windows console calls into escape codes of
+# its own): a shell in a tmux pane starts the game, a move is typed only once the
+# screen shows the board it is meant for, and then
+# - every screen holds one title and the current grid, and nothing older;
+# - the verdict stands on the final grid's screen, and the shell's prompt on the
+#   line after it;
+# - the scrollback keeps no old board.
+# Usage: tests/console_games.sh COMMAND...  (e.g. build/tictactoe, or
+#        wine64 build-win64/tictactoe.exe)
+set -uo pipefail
+[ $# -gt 0 ] || { echo "usage: $0 COMMAND..." >&2; exit 2; }
+command=$(printf '%q ' "$@")
+socket=tictactoe-console-$$
+tmux() { command tmux -L "$socket" -f /dev/null "$@"; }
+trap 'tmux kill-server 2>/dev/null' EXIT
+
+# The lines a screen shows, blank ones dropped and white space removed, so that
+# tabs expanded by the terminal do not matter.
+squeeze() { sed 's/[[:space:]]//g' | grep -v '^$'; }
+
+# board GRID: the title and grid as squeezed lines; GRID lists the nine cells.
+board() {
+    local g=$1
+    printf '%s\n' 'TICK--TAC--TOE--GAME' 'FOR2PLAYERS' 'PLAYER-1[X]PLAYER-2[O]' '||' \
+        "${g:0:1}|${g:1:1}|${g:2:1}" '___|_____|____' '||' \
+        "${g:3:1}|${g:4:1}|${g:5:1}" '___|_____|____' '||' \
+        "${g:6:1}|${g:7:1}|${g:8:1}" '||'
+}
+
+# wait_for WANT: waits up to 60 s for the visible screen to be exactly WANT.
+wait_for() {
+    local want=$1 shown
+    for _ in $(seq 600); do
+        shown=$(tmux capture-pane -p -t game | squeeze)
+        [ "$shown" = "$want" ] && return 0
+        sleep 0.1
+    done
+    printf 'the screen shows:\n%s\n--- instead of:\n%s\n' "$shown" "$want"
+    return 1
+}
+
+# play NAME VERDICT MOVES...: plays one game, typing MOVES, and checks it.
+play() {
+    local name=$1 verdict=$2
+    shift 2
+    local grid=123456789 mark=X player=1 box
+    tmux kill-session -t game 2>/dev/null
+    tmux new-session -d -s game -x 100 -y 40 "env PS1='PROMPT> ' bash --norc --noprofile -i"
+    tmux send-keys -t game "$command" Enter
+    for box in "$@"; do
+        wait_for "$(board $grid; echo "Player-$player[$mark]turn:")" || return 1
+        tmux send-keys -t game "$box" Enter
+        grid=${grid/$box/$mark}
+        if [ $mark = X ]; then mark=O player=2; else mark=X player=1; fi
+    done
+    wait_for "$(board $grid; echo "$verdict"; echo 'PROMPT>')" || return 1
+    local after titles
+    after=$(tmux capture-pane -p -t game | grep -A1 -E 'has won the game|GAME DRAW' | sed -n 2p)
+    titles=$(tmux capture-pane -p -t game -S - | grep -c 'T I C K')
+    tmux kill-session -t game
+    if [[ $after != PROMPT\>* ]]; then
+        echo "the line after the verdict is '$after', not the shell's prompt"
+        return 1
+    fi
+    if [ "$titles" != 1 ]; then
+        echo "the screen and its scrollback hold $titles titles, not one"
+        return 1
+    fi
+    echo "ok     $name"
+}
+
+failed=0
+play "X wins along the top row" "Congratulations!Playerwith'X'haswonthegame" 1 4 2 5 3 || failed=1
+play "draw" "GAMEDRAW!!!" 1 2 3 5 4 6 8 7 9 || failed=1
+exit $failed
