@@ -58,8 +58,7 @@ Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt, Scre
         else
             dup2(out[1], 1);
         dup2(err[1], 2);
-        execl(TICTACTOE_BIN, "tictactoe", static_cast<char *>(nullptr));
-        _exit(127);
+        exec_game();
     }
     close(in[0]);
     close(out[1]);
@@ -123,6 +122,16 @@ Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt, Scre
 }
 
 } // namespace
+
+void exec_game()
+{
+    const char *emulator = TICTACTOE_EMULATOR;
+    if (*emulator != '\0')
+        execlp(emulator, emulator, TICTACTOE_BIN, static_cast<char *>(nullptr));
+    else
+        execl(TICTACTOE_BIN, "tictactoe", static_cast<char *>(nullptr));
+    _exit(127);
+}
 
 Outcome run_game(const std::string &input, Screen screen, Keyboard keyboard)
 {

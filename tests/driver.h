@@ -19,6 +19,10 @@ enum class Keyboard { pipe, nonblocking_pipe, directory, closed };
 // Where the game's standard output goes.
 enum class Screen { pipe, nonblocking_pipe, full_disk, closed };
 
+// Replaces this process with the game, through the emulator a cross-built game
+// needs; exits with 127 if that fails.
+[[noreturn]] void exec_game();
+
 // Writes `input` to the game's standard input, closes it and waits for the end.
 Outcome run_game(const std::string &input, Screen screen = Screen::pipe,
                  Keyboard keyboard = Keyboard::pipe);

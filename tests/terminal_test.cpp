@@ -1,4 +1,5 @@
 // The game at a real terminal: what a player sees, byte for byte.
+#include "driver.h"
 #include "transcript.h"
 
 #include <gtest/gtest.h>
@@ -70,8 +71,7 @@ protected:
         pid = forkpty(&master, nullptr, nullptr, nullptr);
         if (pid == 0) {
             setenv("PATH", path.c_str(), 1);
-            execl(TICTACTOE_BIN, "tictactoe", static_cast<char *>(nullptr));
-            _exit(127);
+            exec_game();
         }
         ASSERT_GT(pid, 0);
     }
