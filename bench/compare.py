@@ -7,7 +7,9 @@
    same answer ("Invalid Move" and the next prompt for each line).
 
 Runs alternate between the two commands so that both see the same machine
-state; the figures are medians. Usage: bench/compare.py [build-dir] [runs]
+state; the figures are medians. Build with the bench preset first:
+
+    cmake --workflow --preset bench && bench/compare.py build-bench [runs]
 """
 import os
 import statistics
@@ -16,7 +18,7 @@ import sys
 import tempfile
 import time
 
-build = sys.argv[1] if len(sys.argv) > 1 else "build"
+build = sys.argv[1] if len(sys.argv) > 1 else "build-bench"
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 2000
 game = os.path.abspath(os.path.join(build, "tictactoe"))
 hello = os.path.abspath(os.path.join(build, "bench", "hello"))
