@@ -32,7 +32,9 @@ const std::string top_row_moves =
           screen("XX3OO6789"), p1, screen("XXXOO6789"), x_wins});
 const std::string x_wins_top_row = title + screen("123456789") + top_row_moves;
 
-// One row a game, its turns in the order they are shown.
+// One row a game, its turns in the order they are shown. The inputs of the
+// scripted games also stand as files in tests/games/, which seed the fuzzer and
+// which tests/wine_games.sh plays on Windows: a new game belongs there too.
 // clang-format off
 const Game games[] = {
     {"XWinsTopRow", "1\n4\n2\n5\n3\n", x_wins_top_row, 0},
