@@ -66,8 +66,12 @@ protected:
 
     [[nodiscard]] bool marked() const { return access(mark.c_str(), F_OK) == 0; }
 
+    // Starts the game on a new terminal, forgetting the one a finished game had.
     void start()
     {
+        if (master >= 0)
+            close(master);
+        seen.clear();
         pid = forkpty(&master, nullptr, nullptr, nullptr);
         if (pid == 0) {
             setenv("PATH", path.c_str(), 1);
@@ -149,7 +153,6 @@ TEST_F(Terminal, WholeGamesOnClearedScreens)
 {
     for (const TerminalGame &g : terminal_games) {
         SCOPED_TRACE(g.name);
-        seen.clear();
         start();
         std::string want = title;
         for (size_t i = 0; i < g.moves.size(); i++) {
@@ -159,8 +162,6 @@ TEST_F(Terminal, WholeGamesOnClearedScreens)
         }
         EXPECT_EQ(finish(), 0);
         EXPECT_EQ(seen, on_terminal(join({want, clear, screen(g.grids.back()), g.verdict})));
-        close(master);
-        master = -1;
     }
     EXPECT_FALSE(marked()) << "the game started another program";
 }
@@ -184,7 +185,6 @@ TEST_F(Terminal, SecondEndOfInputKeyAfterAHalfTypedAnswerStopsTheGame)
 {
     for (const char *typed : {"abc", "+", "99999999999"}) {
         SCOPED_TRACE(typed);
-        seen.clear();
         start();
         ASSERT_TRUE(wait_for_prompt());
         type(std::string(typed) + "\x04");
@@ -192,8 +192,6 @@ TEST_F(Terminal, SecondEndOfInputKeyAfterAHalfTypedAnswerStopsTheGame)
         EXPECT_EQ(finish(), 1);
         EXPECT_EQ(seen, on_terminal(join({title, clear, screen("123456789"), p1, typed, invalid, p1,
                                           "\n", input_ended})));
-        close(master);
-        master = -1;
     }
 }
 
