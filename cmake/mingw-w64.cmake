@@ -12,4 +12,4 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # One self-contained .exe: the C and C++ runtimes are linked in, no DLL beside it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+set(TICTACTOE_STATIC ON CACHE BOOL "Link the program statically, as a single file")

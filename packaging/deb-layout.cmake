@@ -24,12 +24,11 @@ endfunction()
 
 gzip_in_place("${usr}/share/man/man6/tictactoe.6")
 
-# The copyright file in Debian's machine-readable format, from LICENSE: its
-# copyright line, and its text as the Expat licence, each line behind one space
-# and blank lines as " .".
+# The copyright file in Debian's machine-readable format: the holder from
+# LICENSE's copyright line, and LICENSE's text as the Expat licence, each line
+# behind one space and blank lines as " .".
+string(REGEX REPLACE "^Copyright \\(c\\) " "" holder "${CPACK_TICTACTOE_COPYRIGHT}")
 file(READ "${CPACK_TICTACTOE_LICENSE}" license)
-string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" _ "${license}")
-set(holder "${CMAKE_MATCH_1}")
 string(FIND "${license}" "Permission" text_start)
 string(SUBSTRING "${license}" ${text_start} -1 text)
 string(STRIP "${text}" text)
@@ -48,5 +47,5 @@ License: Expat
  ${text}
 ")
 
-file(COPY_FILE "${CPACK_TICTACTOE_PACKAGING}/changelog" "${doc}/changelog")
+file(COPY "${CPACK_TICTACTOE_PACKAGING}/changelog" DESTINATION "${doc}")
 gzip_in_place("${doc}/changelog")

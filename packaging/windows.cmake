@@ -2,8 +2,6 @@
 # texts with the CRLF line ends Notepad wants, and a version resource in the .exe
 # for Explorer to show.
 enable_language(RC)
-file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
-string(REGEX MATCH "Copyright \\(c\\) [^\n]*" TICTACTOE_COPYRIGHT "${license}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/tictactoe.rc.in tictactoe.rc @ONLY)
 target_sources(tictactoe PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/tictactoe.rc)
 

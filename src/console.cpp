@@ -1,95 +1,30 @@
 // The game's standard input and output: std::cin and std::cout on buffers of
-// their own, straight on file descriptors 0 and 1.
+// their own, straight on the system's read and write (os_*.cpp).
 //
-// Pending output is flushed only when the game must wait for input: when the
-// input buffer is empty and no more input is ready. Flushing before every read,
-// as a tied stream does, costs one write per prompt even when a script has
-// already sent every answer. Reads and writes go through fixed buffers, so no
-// input, however long its lines, makes the game use more memory.
-//
-// Faults this guards against: a descriptor left non-blocking by whoever started
-// the game is waited on, not taken for the end of input or a broken screen; a
-// read that fails is told apart from the end of input; and the end of input is
-// final, so a Ctrl-D is never swallowed by the clean-up after a half-typed number.
-#include "game_state.h"
+// Faults this guards against:
+// - a prompt not shown before the game waits: pending output is flushed before
+//   every read of input, whatever the input is;
+// - a failed read taken for the end of input: its error is kept and named;
+// - an end of input that is not final: a Ctrl-D must not be swallowed by the
+//   clean-up after a half-typed number, so nothing is read after the end;
+// - running out of memory: the buffers are fixed, in static storage, and the
+//   game allocates nothing on the heap, however long the input's lines;
+// - a file of several games eaten whole by the first: what was read but not
+//   used is handed back at the end.
+#include "console.h"
+
+#include "os.h"
 
 #include <cerrno>
 #include <iostream>
-
-#ifdef _WIN32
-#include <io.h>
-#include <windows.h>
-#else
-#include <poll.h>
-#include <unistd.h>
-#endif
+#include <limits>
+#include <new>
 
 namespace {
 
-const int buffer_size = 65536;
+const long buffer_size = 65536;
 
-// errno of the read that failed, 0 while none has.
-int read_errno = 0;
-
-// read(2) and write(2) of the platform: the count done, 0 at end of file, -1 on error.
-long read_some(char *buf, int size)
-{
-#ifdef _WIN32
-    return _read(0, buf, static_cast<unsigned>(size));
-#else
-    return read(STDIN_FILENO, buf, static_cast<size_t>(size));
-#endif
-}
-
-long write_some(const char *buf, long size)
-{
-#ifdef _WIN32
-    return _write(1, buf, static_cast<unsigned>(size));
-#else
-    return write(STDOUT_FILENO, buf, static_cast<size_t>(size));
-#endif
-}
-
-#ifndef _WIN32
-// Waits until descriptor fd is ready for `events`, or has hung up or failed (the
-// next read or write then says which).
-void wait_for(int fd, short events)
-{
-    pollfd p = {fd, events, 0};
-    while (poll(&p, 1, -1) < 0 && errno == EINTR) {
-    }
-}
-#endif
-
-// True when a read of standard input would not wait. Where that cannot be
-// told, false: pending output is then flushed before every read of the console.
-bool input_ready()
-{
-#ifdef _WIN32
-    return false;
-#else
-    pollfd in = {STDIN_FILENO, POLLIN, 0};
-    return poll(&in, 1, 0) == 1 && (in.revents & (POLLIN | POLLHUP)) != 0;
-#endif
-}
-
-// Whether a failed read(2) or write(2) on fd is worth another go: true after an
-// interruption, and once a non-blocking descriptor that was not ready has become so.
-bool try_again(int fd, bool reading)
-{
-    if (errno == EINTR)
-        return true;
-#ifdef _WIN32
-    (void)fd;
-    (void)reading;
-    return false;
-#else
-    if (errno != EAGAIN && errno != EWOULDBLOCK)
-        return false;
-    wait_for(fd, reading ? POLLIN : POLLOUT);
-    return true;
-#endif
-}
+int read_errno = 0; // errno of the read that failed, 0 while none has
 
 class output : public std::streambuf {
 public:
@@ -108,18 +43,9 @@ protected:
     // Writes out the buffer; -1 when standard output cannot take it.
     int sync() override
     {
-        const char *from = pbase();
-        const char *to = pptr();
+        const long size = pptr() - pbase();
         setp(buf, buf + buffer_size);
-        while (from < to) {
-            const long n = write_some(from, to - from);
-            if (n < 0 && try_again(1, false))
-                continue;
-            if (n <= 0)
-                return -1;
-            from += n;
-        }
-        return 0;
+        return os_write(buf, size) ? 0 : -1;
     }
 
 private:
@@ -127,20 +53,28 @@ private:
 };
 
 class input : public std::streambuf {
+public:
+    // Gives back what was read but not used, and forgets it.
+    void hand_back()
+    {
+        os_unread(egptr() - gptr());
+        setg(buf, buf, buf);
+    }
+
+    void restart()
+    {
+        ended = false;
+        setg(buf, buf, buf);
+    }
+
 protected:
-    // Refills the buffer; end of file at the end of input, on a read error, or
-    // when what the players were to see cannot be shown. The end stays the end:
-    // nothing is read after it.
+    // Refills the buffer once the players' screen is up to date; end of file at
+    // the end of input, on a read error, or when the screen cannot be written.
     int_type underflow() override
     {
-        if (ended)
-            return traits_type::eof();
-        if (!input_ready() && !std::cout.flush())
+        if (ended || !std::cout.flush())
             return end();
-        long n;
-        do
-            n = read_some(buf, buffer_size);
-        while (n < 0 && try_again(0, true));
+        const long n = os_read(buf, buffer_size);
         if (n < 0)
             read_errno = errno;
         if (n <= 0)
@@ -160,17 +94,26 @@ private:
     char buf[buffer_size];
 };
 
+// The streams are flushed once more at exit, after the program's own static
+// objects are destroyed, so the buffers live in storage that is never torn down.
+alignas(output) unsigned char output_storage[sizeof(output)];
+alignas(input) unsigned char input_storage[sizeof(input)];
+input *in = nullptr;
+
 } // namespace
 
 void open_console()
 {
-    // The streams are flushed once more at exit, after the program's own static
-    // objects are gone, so their buffers are never destroyed.
-    static output &out = *new output;
-    static input &in = *new input;
-    std::cout.rdbuf(&out);
-    std::cin.rdbuf(&in);
-    std::cin.tie(nullptr);
+    std::cout.rdbuf(new (output_storage) output);
+    in = new (input_storage) input;
+    std::cin.rdbuf(in);
+    std::cin.tie(nullptr); // the input buffer flushes before each read
+}
+
+bool on_console()
+{
+    static const bool console = os_is_terminal();
+    return console;
 }
 
 int input_error()
@@ -178,15 +121,35 @@ int input_error()
     return read_errno;
 }
 
-bool on_console()
+void hand_back_input()
 {
-#ifdef _WIN32
-    static const bool console = [] {
-        DWORD mode;
-        return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
-    }();
-#else
-    static const bool console = isatty(STDOUT_FILENO) == 1;
-#endif
-    return console;
+    in->hand_back();
+}
+
+void show_for_a_moment()
+{
+    if (on_console() && std::cout.flush())
+        os_pause();
+}
+
+void keep_window_open()
+{
+    if (!os_own_window())
+        return;
+    std::cout << "Press Enter to close this window.";
+    std::cin.ignore(std::cin.rdbuf()->in_avail()); // only what is typed from now on
+    std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+}
+
+int output_failed()
+{
+    std::cerr << "tictactoe: cannot write to standard output\n";
+    return 2;
+}
+
+void restart_input()
+{
+    in->restart();
+    read_errno = 0;
+    std::cin.clear();
 }

@@ -1,5 +1,6 @@
 // Everything the parts of the game share: the state of the one game a run plays,
-// and the functions that work on it. The state is defined once, in game.cpp.
+// the computer player's settings, and the functions that work on them. Each
+// variable is defined once: the game state in game.cpp, the computer's in computer.cpp.
 #ifndef TICTACTOE_GAME_STATE_H
 #define TICTACTOE_GAME_STATE_H
 
@@ -12,12 +13,14 @@ extern bool draw;        // set by gameover() when the grid fills without a line
 
 extern const char title[]; // the two title lines every screen starts with
 
-// Puts std::cin and std::cout on the console's own buffers; call before any I/O.
-void open_console();
-// True when standard output is a terminal or console, not a pipe or a file.
-bool on_console();
-// The errno of a read of standard input that failed; 0 if none did.
-int input_error();
+enum class level { easy, medium, hard };
+extern char computer;         // the mark the computer plays, or 0 when two people play
+extern level computer_level;  // how well it plays
+
+// Reads the command line into the computer's settings. Returns -1 when a game is
+// to be played, or else the exit status, having answered --help or --version
+// or named what is wrong with the command line.
+int read_command_line(int argc, char *argv[]);
 // True while the game goes on, false once a line is complete or the grid is full.
 bool gameover();
 // Clears the screen (on a console only) and draws the title and the grid.
@@ -26,5 +29,14 @@ void display_board();
 // Returns early, with no mark placed, only when standard input has ended or failed
 // (std::cin is then false) or standard output can no longer be written.
 void player_turn();
+// Plays the computer's move for the mark in turn, shown as if it had been typed.
+void computer_turn();
+// The boxes the computer may choose now at its level, for the mark in turn: bit
+// n - 1 stands for box n.
+int computer_moves();
+// One of computer_moves() at random: a box number, 1 to 9.
+int computer_choice();
+// Makes the computer's choices repeat for the same seed and the same moves.
+void seed_computer(unsigned long seed);
 
 #endif

@@ -1,17 +1,20 @@
-// Noughts and crosses for two players at one keyboard.
+// Noughts and crosses for two players at one keyboard, or for one against the
+// computer.
 //
 // main plays exactly one game: it draws the board before every move, lets the
 // player in turn move, and once a line is complete or the grid is full draws the
 // final board and names the winner. Exit status: 0 when the game was played to
-// its end, 1 when standard input ended or could not be read first, 2 when
-// standard output failed, whatever else happened.
+// its end (or --help or --version answered), 1 when standard input ended or
+// could not be read first, 2 when standard output failed, whatever else
+// happened, and 64 for a wrong command line.
+#include "console.h"
 #include "game_state.h"
 
 #include <cstring>
 #include <iostream>
 
-// The closing message. player_turn() has already passed the turn on, so the
-// winner is the mark not in turn.
+// The closing message. The turn has already passed on, so the winner is the
+// mark not in turn.
 static const char *verdict()
 {
     if (draw)
@@ -19,13 +22,6 @@ static const char *verdict()
     if (turn == 'X')
         return "\nCongratulations!Player with 'O' has won the game";
     return "\nCongratulations!Player with 'X' has won the game";
-}
-
-// Ends a game that can no longer be shown to the players.
-static int output_failed()
-{
-    std::cerr << "tictactoe: cannot write to standard output\n";
-    return 2;
 }
 
 // Ends a game that has run out of moves: the prompt's line is ended, and the
@@ -41,14 +37,19 @@ static int input_failed()
     return 1;
 }
 
-int main()
+int main(int argc, char *argv[])
 {
     open_console();
+    if (const int status = read_command_line(argc, argv); status >= 0)
+        return status;
 
     std::cout << title;
     while (gameover()) {
         display_board();
-        player_turn();
+        if (turn == computer)
+            computer_turn();
+        else
+            player_turn();
         if (!std::cout)
             return output_failed();
         if (!std::cin)
@@ -62,5 +63,7 @@ int main()
         std::cout << '\n';
     if (!std::cout.flush())
         return output_failed();
+    hand_back_input();
+    keep_window_open();
     return 0;
 }

@@ -1,16 +1,22 @@
 #include "driver.h"
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 const std::string prompt_end = "turn : ";
+const auto patience = std::chrono::seconds(10); // a hung game fails in seconds
 
 bool ends_with(const std::string &s, const std::string &tail)
 {
@@ -21,7 +27,7 @@ bool ends_with(const std::string &s, const std::string &tail)
 void drain(int &fd, std::string &to)
 {
     char buf[65536];
-    ssize_t n = read(fd, buf, sizeof buf);
+    const ssize_t n = read(fd, buf, sizeof buf);
     if (n > 0) {
         to.append(buf, static_cast<size_t>(n));
     } else if (n == 0 || errno != EINTR) {
@@ -30,56 +36,119 @@ void drain(int &fd, std::string &to)
     }
 }
 
-Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt, Screen screen,
-              Keyboard keyboard)
+// In the game's process: puts `fd` on `target`, or ends the game with status 126
+// so that the test sees the setup fail instead of a game on the wrong descriptor.
+void put(int fd, int target)
+{
+    if (fd < 0 || dup2(fd, target) < 0)
+        _exit(126);
+}
+
+// Standard input of a game that reads from a socket whose peer has gone with data
+// left unread: `input` comes first, then the reset (ECONNRESET on Linux).
+int reset_socket(const std::string &input)
+{
+    int s[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, s) != 0)
+        return -1;
+    const bool sent = write(s[1], input.data(), input.size()) == static_cast<ssize_t>(input.size()) &&
+                      write(s[0], "?", 1) == 1; // left unread in the peer
+    close(s[1]);
+    if (!sent) {
+        close(s[0]);
+        return -1;
+    }
+    return s[0];
+}
+
+Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt, const Launch &setup)
 {
     std::signal(SIGPIPE, SIG_IGN); // a game that quits early must not kill the test
     int in[2], out[2], err[2];
-    if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC))
+    if (!make_pipe(in) || !make_pipe(out) || !make_pipe(err)) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
         return {};
+    }
     // The game's ends share their open file with the test's copies until these close.
-    if (keyboard == Keyboard::nonblocking_pipe)
+    if (setup.keyboard == Keyboard::nonblocking_pipe)
         fcntl(in[0], F_SETFL, O_NONBLOCK);
-    if (screen == Screen::nonblocking_pipe)
+    if (setup.screen == Screen::nonblocking_pipe)
         fcntl(out[1], F_SETFL, O_NONBLOCK);
-    pid_t pid = fork();
+    std::string fifo;
+    if (setup.keyboard == Keyboard::nonblocking_fifo) {
+        char dir[] = "/tmp/tictactoe-fifo-XXXXXX";
+        if (mkdtemp(dir) == nullptr || mkfifo((fifo = std::string(dir) + "/in").c_str(), 0600) != 0) {
+            ADD_FAILURE() << "mkfifo: " << std::strerror(errno);
+            return {};
+        }
+    }
+    const int socket_in = setup.keyboard == Keyboard::reset_socket ? reset_socket(chunks[0]) : -1;
+
+    const pid_t pid = fork();
+    if (pid < 0) {
+        ADD_FAILURE() << "fork: " << std::strerror(errno);
+        return {};
+    }
     if (pid == 0) {
         std::signal(SIGPIPE, SIG_DFL);
-        if (keyboard == Keyboard::directory)
-            dup2(open("/", O_RDONLY | O_DIRECTORY), 0);
-        else if (keyboard == Keyboard::closed)
+        switch (setup.keyboard) {
+        case Keyboard::directory:
+            put(open("/", O_RDONLY | O_DIRECTORY), 0);
+            break;
+        case Keyboard::closed:
             close(0);
-        else
-            dup2(in[0], 0);
-        if (screen == Screen::full_disk)
-            dup2(open("/dev/full", O_WRONLY), 1);
-        else if (screen == Screen::closed)
+            break;
+        case Keyboard::nonblocking_fifo:
+            put(open(fifo.c_str(), O_RDONLY | O_NONBLOCK), 0);
+            break;
+        case Keyboard::reset_socket:
+            put(socket_in, 0);
+            break;
+        default:
+            put(setup.input_fd >= 0 ? setup.input_fd : in[0], 0);
+        }
+        if (setup.screen == Screen::full_disk)
+            put(open("/dev/full", O_WRONLY), 1);
+        else if (setup.screen == Screen::closed)
             close(1);
         else
-            dup2(out[1], 1);
-        dup2(err[1], 2);
-        exec_game();
+            put(out[1], 1);
+        put(err[1], 2);
+        exec_game(setup.args);
     }
     close(in[0]);
     close(out[1]);
     close(err[1]);
+    if (socket_in >= 0)
+        close(socket_in);
     int to_game = in[1], from_out = out[0], from_err = err[0];
-    fcntl(to_game, F_SETFL, O_NONBLOCK);
+    if (setup.keyboard == Keyboard::nonblocking_fifo || setup.keyboard == Keyboard::reset_socket ||
+        setup.input_fd >= 0) {
+        close(to_game);
+        to_game = -1; // the FIFO's writer comes with the first line
+    } else {
+        fcntl(to_game, F_SETFL, O_NONBLOCK);
+    }
 
     Outcome r;
     std::string pending;
     size_t next = 0, seen = 0;
-    if (!wait_for_prompt) {
-        for (const auto &c : chunks)
-            pending += c;
+    if (!wait_for_prompt || setup.keyboard == Keyboard::reset_socket) {
+        if (setup.keyboard != Keyboard::reset_socket)
+            for (const auto &c : chunks)
+                pending += c;
         next = chunks.size();
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + patience;
     while (from_out >= 0 || from_err >= 0) {
         if (pending.empty() && next < chunks.size() && r.out.size() > seen &&
             ends_with(r.out, prompt_end)) {
             pending = chunks[next++];
             seen = r.out.size();
+            if (!fifo.empty() && to_game < 0) {
+                to_game = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+                fcntl(to_game, F_SETFL, O_NONBLOCK);
+            }
         }
         if (to_game >= 0 && pending.empty() && next == chunks.size()) {
             close(to_game);
@@ -90,7 +159,7 @@ Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt, Scre
                          {pending.empty() ? -1 : to_game, POLLOUT, 0}};
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        int ready = poll(fds, 3, static_cast<int>(std::max<long long>(left.count(), 0)));
+        const int ready = poll(fds, 3, static_cast<int>(std::max<long long>(left.count(), 0)));
         if (ready == 0) {
             r.hung = true;
             kill(pid, SIGKILL);
@@ -98,12 +167,12 @@ Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt, Scre
         }
         if (ready < 0)
             continue;
-        if (fds[0].revents)
+        if (fds[0].revents != 0)
             drain(from_out, r.out);
-        if (fds[1].revents)
+        if (fds[1].revents != 0)
             drain(from_err, r.err);
-        if (fds[2].revents) {
-            ssize_t n = write(to_game, pending.data(), pending.size());
+        if (fds[2].revents != 0) {
+            const ssize_t n = write(to_game, pending.data(), pending.size());
             if (n > 0) {
                 pending.erase(0, static_cast<size_t>(n));
             } else if (errno == EPIPE) { // the game has stopped reading
@@ -118,27 +187,45 @@ Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt, Scre
     int status = 0;
     waitpid(pid, &status, 0);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (!fifo.empty()) {
+        unlink(fifo.c_str());
+        rmdir(fifo.substr(0, fifo.rfind('/')).c_str());
+    }
     return r;
 }
 
 } // namespace
 
-void exec_game()
+bool make_pipe(int fds[2])
 {
-    const char *emulator = TICTACTOE_EMULATOR;
-    if (*emulator != '\0')
-        execlp(emulator, emulator, TICTACTOE_BIN, static_cast<char *>(nullptr));
-    else
-        execl(TICTACTOE_BIN, "tictactoe", static_cast<char *>(nullptr));
+    if (pipe(fds) != 0)
+        return false;
+    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    fcntl(fds[1], F_SETFD, FD_CLOEXEC);
+    return true;
+}
+
+void exec_game(const std::vector<std::string> &args)
+{
+    std::vector<char *> argv;
+    const std::string emulator = TICTACTOE_EMULATOR;
+    std::string game = TICTACTOE_BIN;
+    if (!emulator.empty())
+        argv.push_back(const_cast<char *>(emulator.c_str()));
+    argv.push_back(const_cast<char *>(game.c_str()));
+    for (const std::string &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
     _exit(127);
 }
 
-Outcome run_game(const std::string &input, Screen screen, Keyboard keyboard)
+Outcome run_game(const std::string &input, const Launch &setup)
 {
-    return drive({input}, false, screen, keyboard);
+    return drive({input}, false, setup);
 }
 
-Outcome play_game(const std::vector<std::string> &lines, Keyboard keyboard)
+Outcome play_game(const std::vector<std::string> &lines, const Launch &setup)
 {
-    return drive(lines, true, Screen::pipe, keyboard);
+    return drive(lines, true, setup);
 }

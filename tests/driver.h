@@ -13,22 +13,33 @@ struct Outcome {
 };
 
 // Where the game's standard input comes from: a pipe from the test, the same pipe
-// left non-blocking, something that cannot be read, or nothing at all.
-enum class Keyboard { pipe, nonblocking_pipe, directory, closed };
+// left non-blocking, a FIFO opened without blocking before it has a writer, a
+// socket whose other end reset the connection after the input, something that
+// cannot be read, or nothing at all.
+enum class Keyboard { pipe, nonblocking_pipe, nonblocking_fifo, reset_socket, directory, closed };
 
 // Where the game's standard output goes.
 enum class Screen { pipe, nonblocking_pipe, full_disk, closed };
 
+struct Launch {
+    std::vector<std::string> args; // the command line after the program's name
+    Keyboard keyboard = Keyboard::pipe;
+    Screen screen = Screen::pipe;
+    int input_fd = -1; // when set, the game's standard input instead (a file of the test's)
+};
+
 // Replaces this process with the game, through the emulator a cross-built game
 // needs; exits with 127 if that fails.
-[[noreturn]] void exec_game();
+[[noreturn]] void exec_game(const std::vector<std::string> &args);
 
 // Writes `input` to the game's standard input, closes it and waits for the end.
-Outcome run_game(const std::string &input, Screen screen = Screen::pipe,
-                 Keyboard keyboard = Keyboard::pipe);
+Outcome run_game(const std::string &input, const Launch &setup = {});
 
 // Sends each line only after the game has shown a new prompt, as a player does.
 // A game that waits for input without showing its prompt is reported as hung.
-Outcome play_game(const std::vector<std::string> &lines, Keyboard keyboard = Keyboard::pipe);
+Outcome play_game(const std::vector<std::string> &lines, const Launch &setup = {});
+
+// A pipe whose ends are closed in the game when it starts; false if none could be made.
+bool make_pipe(int fds[2]);
 
 #endif

@@ -1,15 +1,21 @@
-// libFuzzer target: arbitrary bytes as the players' input to a whole game.
+// libFuzzer target: arbitrary bytes as the players' input to a whole game, read
+// through the game's own input code from descriptor 0, as the program reads it.
 //
 // Whatever the input, the game must end (a verdict, or input running out), each
 // move must put the mover's mark on a free box and nothing else, the marks must
 // alternate, and the verdict must agree with the final grid.
+#include "console.h"
+#include "game_state.h"
 #include "in_process.h"
 #include "lines.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,10 +27,22 @@ void check(bool ok)
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    // Standard input becomes a file rewritten for each input; the boards go nowhere.
+    FILE *input = std::tmpfile();
+    const int screen = open("/dev/null", O_WRONLY);
+    check(input != nullptr && screen >= 0 && dup2(fileno(input), 0) == 0 && dup2(screen, 1) == 1);
+    open_console();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    InProcess game;
-    game.type(std::string(reinterpret_cast<const char *>(data), size));
+    check(ftruncate(0, 0) == 0 && lseek(0, 0, SEEK_SET) == 0);
+    check(write(0, data, size) == static_cast<ssize_t>(size) && lseek(0, 0, SEEK_SET) == 0);
+    restart_input();
+    InProcess::new_game();
 
     int moves = 0;
     while (gameover()) {

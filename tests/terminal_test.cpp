@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
-#include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,28 +68,45 @@ protected:
 
     [[nodiscard]] bool marked() const { return access(mark.c_str(), F_OK) == 0; }
 
-    // Starts the game on a new terminal, forgetting the one a finished game had.
-    void start()
+    // Starts the game on a new terminal of type `term`, forgetting the one a
+    // finished game had.
+    void start(const std::vector<std::string> &args = {}, const char *term = "xterm")
     {
         if (master >= 0)
             close(master);
         seen.clear();
-        pid = forkpty(&master, nullptr, nullptr, nullptr);
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master, 0) << std::strerror(errno);
+        fcntl(master, F_SETFD, FD_CLOEXEC);
+        ASSERT_EQ(grantpt(master), 0);
+        ASSERT_EQ(unlockpt(master), 0);
+        const char *name = ptsname(master);
+        ASSERT_NE(name, nullptr);
+        const std::string terminal = name;
+        pid = fork();
+        ASSERT_GE(pid, 0) << "fork: " << std::strerror(errno);
         if (pid == 0) {
+            setsid();
+            const int fd = open(terminal.c_str(), O_RDWR);
+            if (fd < 0 || dup2(fd, 0) < 0 || dup2(fd, 1) < 0 || dup2(fd, 2) < 0)
+                _exit(126);
+            if (fd > 2)
+                close(fd);
             setenv("PATH", path.c_str(), 1);
-            exec_game();
+            setenv("TERM", term, 1);
+            exec_game(args);
         }
-        ASSERT_GT(pid, 0);
     }
 
-    // Reads what the game shows until it has written a new prompt (true) or has
-    // closed the terminal (false). Fails the test, and stops the game, if it goes quiet first.
-    bool wait_for_prompt()
+    // Reads what the game shows until it has written a new prompt ending in
+    // `prompt` (true) or has closed the terminal (false). Fails the test, and
+    // stops the game, if it goes quiet first.
+    bool wait_for_prompt(const std::string &prompt = "turn : ")
     {
         const size_t from = seen.size();
         for (;;) {
-            if (seen.size() > from && seen.size() >= 7 &&
-                seen.compare(seen.size() - 7, 7, "turn : ") == 0)
+            if (seen.size() > from && seen.size() >= prompt.size() &&
+                seen.compare(seen.size() - prompt.size(), prompt.size(), prompt) == 0)
                 return true;
             pollfd p = {master, POLLIN, 0};
             if (poll(&p, 1, 10000) != 1) {
@@ -96,9 +115,9 @@ protected:
                 return false;
             }
             char buf[4096];
-            ssize_t n = read(master, buf, sizeof buf);
+            const ssize_t n = read(master, buf, sizeof buf);
             if (n <= 0)
-                return false; // the game has ended and the terminal is closed
+                return false; // the game has ended and the terminal is closed (EIO)
             seen.append(buf, static_cast<size_t>(n));
         }
     }
@@ -126,23 +145,44 @@ protected:
 
 struct TerminalGame {
     const char *name;
-    std::vector<std::string> moves; // one line typed at each prompt
+    std::vector<std::string> args;
+    const char *term;
+    std::vector<std::string> moves; // one line typed, or shown by the computer, at each prompt
     std::vector<std::string> grids; // the board before each move, then the final one
     std::string verdict;            // as the terminal shows the end of the game
 };
 
 // A win's message gets its line ended so that the shell's prompt starts on a new
-// line; the draw's already ends with one and gets no blank line after it.
+// line; the draw's already ends with one and gets no blank line after it. A
+// terminal that calls itself dumb gets no control codes. The computer's moves
+// read as typed ones.
 const TerminalGame terminal_games[] = {
     {"Win",
+     {},
+     "xterm",
      {"1", "4", "2", "5", "3"},
      {"123456789", "X23456789", "X23O56789", "XX3O56789", "XX3OO6789", "XXXOO6789"},
      x_wins + "\n"},
     {"Draw",
+     {},
+     "xterm",
      {"1", "2", "3", "5", "4", "6", "8", "7", "9"},
      {"123456789", "X23456789", "XO3456789", "XOX456789", "XOX4O6789", "XOXXO6789", "XOXXOO789",
       "XOXXOO7X9", "XOXXOOOX9", "XOXXOOOXX"},
      drawn},
+    {"WinOnADumbTerminal",
+     {},
+     "dumb",
+     {"1", "4", "2", "5", "3"},
+     {"123456789", "X23456789", "X23O56789", "XX3O56789", "XX3OO6789", "XXXOO6789"},
+     x_wins + "\n"},
+    {"ComputerOpens",
+     {"--computer", "X", "--seed", "7"},
+     "xterm",
+     {"1", "5", "9", "3", "7", "4", "8"},
+     {"123456789", "X23456789", "X234O6789", "X234O678X", "X2O4O678X", "X2O4O6X8X", "X2OOO6X8X",
+      "X2OOO6XXX"},
+     x_wins + "\n"},
 };
 
 // Every board comes on a cleared screen with the scrollback wiped too, each prompt
@@ -153,15 +193,22 @@ TEST_F(Terminal, WholeGamesOnClearedScreens)
 {
     for (const TerminalGame &g : terminal_games) {
         SCOPED_TRACE(g.name);
-        start();
+        start(g.args, g.term);
+        const std::string wipe = std::string(g.term) == "dumb" ? "" : clear;
+        const char computer = g.args.empty() ? ' ' : g.args[1][0];
         std::string want = title;
         for (size_t i = 0; i < g.moves.size(); i++) {
-            ASSERT_TRUE(wait_for_prompt());
-            type(g.moves[i] + "\n");
-            want += join({clear, screen(g.grids[i]), i % 2 == 0 ? p1 : p2, g.moves[i], "\n"});
+            const char mover = i % 2 == 0 ? 'X' : 'O';
+            const std::string &prompt = mover == 'X' ? p1 : p2;
+            if (mover != computer) {
+                ASSERT_TRUE(wait_for_prompt(prompt.substr(1)));
+                type(g.moves[i] + "\n");
+            }
+            want += join({wipe, screen(g.grids[i]), prompt, g.moves[i], "\n"});
         }
         EXPECT_EQ(finish(), 0);
-        EXPECT_EQ(seen, on_terminal(join({want, clear, screen(g.grids.back()), g.verdict})));
+        EXPECT_PRED_FORMAT2(same, on_terminal(join({want, wipe, screen(g.grids.back()), g.verdict})),
+                            seen);
     }
     EXPECT_FALSE(marked()) << "the game started another program";
 }
@@ -175,8 +222,10 @@ TEST_F(Terminal, EndOfInputKeyStopsTheGame)
     ASSERT_TRUE(wait_for_prompt());
     type("\x04");
     EXPECT_EQ(finish(), 1);
-    EXPECT_EQ(seen, on_terminal(join({title, clear, screen("123456789"), p1, "7\n", clear,
-                                      screen("123456X89"), p2, "\n", input_ended})));
+    EXPECT_PRED_FORMAT2(same,
+                        on_terminal(join({title, clear, screen("123456789"), p1, "7\n", clear,
+                                          screen("123456X89"), p2, "\n", input_ended})),
+                        seen);
 }
 
 // Ctrl-D after a half-typed answer hands over what was typed; the next Ctrl-D,
@@ -190,8 +239,10 @@ TEST_F(Terminal, SecondEndOfInputKeyAfterAHalfTypedAnswerStopsTheGame)
         type(std::string(typed) + "\x04");
         type("\x04");
         EXPECT_EQ(finish(), 1);
-        EXPECT_EQ(seen, on_terminal(join({title, clear, screen("123456789"), p1, typed, invalid, p1,
-                                          "\n", input_ended})));
+        EXPECT_PRED_FORMAT2(same,
+                            on_terminal(join({title, clear, screen("123456789"), p1, typed,
+                                              invalid, p1, "\n", input_ended})),
+                            seen);
     }
 }
 

@@ -2,6 +2,8 @@
 #ifndef TICTACTOE_TESTS_TRANSCRIPT_H
 #define TICTACTOE_TESTS_TRANSCRIPT_H
 
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 #include <string>
 
@@ -38,6 +40,50 @@ inline std::string join(std::initializer_list<std::string> pieces)
     for (const auto &p : pieces)
         all += p;
     return all;
+}
+
+// `s` with its control characters spelled out, for a failure message.
+inline std::string visible(const std::string &s)
+{
+    std::string v;
+    for (unsigned char c : s) {
+        if (c == '\t')
+            v += "\\t";
+        else if (c == '\r')
+            v += "\\r";
+        else if (c == 033)
+            v += "\\e";
+        else if (c < 32 || c == 127)
+            v += "\\x" + std::string(1, "0123456789abcdef"[c >> 4]) + "0123456789abcdef"[c & 15];
+        else
+            v += static_cast<char>(c);
+    }
+    return v;
+}
+
+// For EXPECT_PRED_FORMAT2(text::same, want, got): on a mismatch, names the first
+// line that differs and shows the expected and the actual line one above the other.
+inline testing::AssertionResult same(const char *want_expr, const char *got_expr,
+                                     const std::string &want, const std::string &got)
+{
+    if (want == got)
+        return testing::AssertionSuccess();
+    size_t at = 0, line = 1, start = 0;
+    for (; at < want.size() && at < got.size() && want[at] == got[at]; at++)
+        if (want[at] == '\n') {
+            line++;
+            start = at + 1;
+        }
+    auto line_of = [start](const std::string &s) {
+        const size_t end = s.find('\n', start);
+        return start >= s.size() ? std::string("(nothing more)")
+                                 : visible(s.substr(start, end == std::string::npos ? end : end - start + 1));
+    };
+    return testing::AssertionFailure()
+           << got_expr << " differs from " << want_expr << " first at line " << line << ", byte "
+           << at << " (" << got.size() << " bytes, expected " << want.size() << ")\n"
+           << "  expected: " << line_of(want) << "\n"
+           << "  actual:   " << line_of(got);
 }
 
 } // namespace text

@@ -4,22 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <dirent.h>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <unistd.h>
+
 using namespace std::string_literals;
 using namespace text;
 
 namespace {
 
 struct Game {
-    const char *name;
-    std::string input;
+    const char *name; // its input is the file of that name in tests/games/
     std::string out;
     int status;
 };
-
-void PrintTo(const Game &g, std::ostream *os)
-{
-    *os << g.name;
-}
 
 std::string ended(const std::string &out)
 {
@@ -32,53 +33,64 @@ const std::string top_row_moves =
           screen("XX3OO6789"), p1, screen("XXXOO6789"), x_wins});
 const std::string x_wins_top_row = title + screen("123456789") + top_row_moves;
 
-// One row a game, its turns in the order they are shown. The inputs of the
-// scripted games also stand as files in tests/games/, which seed the fuzzer and
-// which tests/wine_games.sh plays on Windows: a new game belongs there too.
+// One row for each scripted game in tests/games/, which also seed the fuzzer and
+// are played by the Windows build; its turns in the order they are shown.
 // clang-format off
 const Game games[] = {
-    {"XWinsTopRow", "1\n4\n2\n5\n3\n", x_wins_top_row, 0},
-    {"OWinsMiddleColumnAfterRefusals", "0\n1\n1\n10\n2\n-1 3\n +5\n7\n8\n",
+    {"x_wins", x_wins_top_row, 0},
+    {"crlf", x_wins_top_row, 0}, // the carriage returns are white space before the next number
+    {"o_wins", // refusals on the way: 0 1 1 10 2 -1 3 +5 7 8
      join({title, screen("123456789"), p1, invalid, p1, screen("X23456789"), p2, filled, p2,
            invalid, p2, screen("XO3456789"), p1, invalid, p1, screen("XOX456789"), p2,
            screen("XOX4O6789"), p1, screen("XOX4O6X89"), p2, screen("XOX4O6XO9"), o_wins}),
      0},
-    {"DrawWithTwoNumbersOnALineAndTrailingJunk", "1 2\n3 5\n4\n6x\n8\n7\n9\n",
+    {"draw", // two numbers on a line, and 6x leaving x behind
      join({title, screen("123456789"), p1, screen("X23456789"), p2, screen("XO3456789"), p1,
            screen("XOX456789"), p2, screen("XOX4O6789"), p1, screen("XOXXO6789"), p2,
            screen("XOXXOO789"), p1, invalid, p1, screen("XOXXOO7X9"), p2, screen("XOXXOOOX9"),
            p1, screen("XOXXOOOXX"), drawn}),
      0},
-    {"NinthMoveWinsAndIsNoDraw", "1\n2\n3\n  +4\n6\n5\n8\n7\n9\n",
+    {"ninth_move_wins", // and is no draw
      join({title, screen("123456789"), p1, screen("X23456789"), p2, screen("XO3456789"), p1,
            screen("XOX456789"), p2, screen("XOXO56789"), p1, screen("XOXO5X789"), p2,
            screen("XOXOOX789"), p1, screen("XOXOOX7X9"), p2, screen("XOXOOXOX9"), p1,
            screen("XOXOOXOXX"), x_wins}),
      0},
-    {"MoveCompletingTwoLines", "1\n4\n5\n9\n7\n6\n2\n8\n3\n",
+    {"two_lines", // the last move completes a row and a diagonal
      join({title, screen("123456789"), p1, screen("X23456789"), p2, screen("X23O56789"), p1,
            screen("X23OX6789"), p2, screen("X23OX678O"), p1, screen("X23OX6X8O"), p2,
            screen("X23OXOX8O"), p1, screen("XX3OXOX8O"), p2, screen("XX3OXOXOO"), p1,
            screen("XXXOXOXOO"), x_wins}),
      0},
-    {"LastNumberWithoutLineFeedCounts", "1\n4\n2\n5\n3", x_wins_top_row, 0},
-    {"EachUnreadableLineRefusedOnce",
-     "abc\n+\n-\n99999999999\n-99999999999 5\n\0\xff\xfe\n1\n4\n2\n5\n3\n"s,
+    {"no_final_line_feed", x_wins_top_row, 0},
+    {"junk", // each unreadable line refused once
      join({title, screen("123456789"), p1, invalid, p1, invalid, p1, invalid, p1, invalid, p1,
            invalid, p1, invalid, top_row_moves}),
      0},
-    {"NoInputAtAll", "", ended(join({title, screen("123456789"), p1})), 1},
-    {"InputEndsMidGame", "1\n2\n",
+    {"no_input", ended(join({title, screen("123456789"), p1})), 1},
+    {"cut_short",
      ended(join({title, screen("123456789"), p1, screen("X23456789"), p2, screen("XO3456789"),
                  p1})),
      1},
-    {"JunkThenEndOfInput", "abc", ended(join({title, screen("123456789"), p1, invalid, p1})), 1},
-    {"NumberTooLargeThenEndOfInput", "99999999999",
-     ended(join({title, screen("123456789"), p1, invalid, p1})), 1},
-    {"RefusedNumbersThenEndOfInput", "0 10 -1",
+    {"junk_at_end", ended(join({title, screen("123456789"), p1, invalid, p1})), 1},
+    {"too_large_at_end", ended(join({title, screen("123456789"), p1, invalid, p1})), 1},
+    {"refused_at_end",
      ended(join({title, screen("123456789"), p1, invalid, p1, invalid, p1, invalid, p1})), 1},
 };
 // clang-format on
+
+std::string games_dir()
+{
+    return TICTACTOE_GAMES;
+}
+
+std::string input_of(const Game &g)
+{
+    std::ifstream file(games_dir() + "/" + g.name, std::ios::binary);
+    std::ostringstream all;
+    all << file.rdbuf();
+    return all.str();
+}
 
 // The input cut into lines, each keeping its line feed.
 std::vector<std::string> lines_of(const std::string &input)
@@ -96,7 +108,7 @@ std::vector<std::string> lines_of(const std::string &input)
 void expect_outcome(const Game &g, const Outcome &r)
 {
     EXPECT_FALSE(r.hung);
-    EXPECT_EQ(r.out, g.out);
+    EXPECT_PRED_FORMAT2(same, g.out, r.out);
     EXPECT_EQ(r.err, g.status == 0 ? "" : input_ended);
     EXPECT_EQ(r.status, g.status);
 }
@@ -106,18 +118,39 @@ class Transcript : public testing::TestWithParam<Game> {};
 // A script that hands over all its input at once.
 TEST_P(Transcript, ScriptedInput)
 {
-    expect_outcome(GetParam(), run_game(GetParam().input));
+    expect_outcome(GetParam(), run_game(input_of(GetParam())));
 }
 
 // A player who types each line only once the prompt is on screen: the game must
 // show every prompt before it waits, or this hangs.
 TEST_P(Transcript, LineAfterEachPrompt)
 {
-    expect_outcome(GetParam(), play_game(lines_of(GetParam().input)));
+    expect_outcome(GetParam(), play_game(lines_of(input_of(GetParam()))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, Transcript, testing::ValuesIn(games),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The table and tests/games/ hold the same games: no file without its expected
+// output, no row without its input.
+TEST(Games, EveryFileHasARow)
+{
+    std::set<std::string> files, rows;
+    DIR *dir = opendir(games_dir().c_str());
+    ASSERT_NE(dir, nullptr) << games_dir();
+    while (const dirent *e = readdir(dir))
+        if (e->d_name[0] != '.')
+            files.insert(e->d_name);
+    closedir(dir);
+    for (const Game &g : games)
+        rows.insert(g.name);
+    EXPECT_EQ(files, rows);
+}
+
+bool have_dev_full()
+{
+    return access("/dev/full", W_OK) == 0;
+}
 
 // A game that cannot be shown is stopped and reported, never played blind to a
 // status of 0, whether the output fails at once or once its buffer fills, and
@@ -128,9 +161,17 @@ TEST(BrokenScreen, StopsWithStatus2)
     for (int i = 0; i < 100000; i++)
         junk += "no\n";
     for (Screen screen : {Screen::full_disk, Screen::closed}) {
+        if (screen == Screen::full_disk && !have_dev_full()) {
+            std::printf("skipped /dev/full: this system has none\n");
+            continue;
+        }
         for (const std::string &input :
              {std::string("1\n4\n2\n5\n3\n"), junk + "1\n4\n2\n5\n3\n", std::string("1\n2\n")}) {
-            const Outcome r = run_game(input, screen);
+            SCOPED_TRACE(std::string(screen == Screen::closed ? "closed" : "/dev/full") + ", " +
+                         std::to_string(input.size()) + " bytes of input");
+            Launch setup;
+            setup.screen = screen;
+            const Outcome r = run_game(input, setup);
             EXPECT_FALSE(r.hung);
             EXPECT_EQ(r.status, 2);
             EXPECT_EQ(r.err, "tictactoe: cannot write to standard output\n");
@@ -139,14 +180,21 @@ TEST(BrokenScreen, StopsWithStatus2)
 }
 
 // Descriptors left non-blocking by whoever started the game are waited on: moves
-// that come a moment later are still played, and a reader slower than the game
-// still gets every byte.
+// that come a moment later are still played, whether through a pipe or a FIFO
+// that had no writer yet when the game started, and a reader slower than the
+// game still gets every byte.
 TEST(NonBlocking, InputWaitedFor)
 {
-    const Outcome r = play_game(lines_of("1\n4\n2\n5\n3\n"), Keyboard::nonblocking_pipe);
-    EXPECT_FALSE(r.hung);
-    EXPECT_EQ(r.out, x_wins_top_row);
-    EXPECT_EQ(r.status, 0);
+    for (Keyboard keyboard : {Keyboard::nonblocking_pipe, Keyboard::nonblocking_fifo}) {
+        SCOPED_TRACE(keyboard == Keyboard::nonblocking_pipe ? "pipe" : "FIFO");
+        Launch setup;
+        setup.keyboard = keyboard;
+        const Outcome r = play_game(lines_of("1\n4\n2\n5\n3\n"), setup);
+        EXPECT_FALSE(r.hung);
+        EXPECT_PRED_FORMAT2(same, x_wins_top_row, r.out);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.status, 0);
+    }
 }
 
 TEST(NonBlocking, OutputWaitedFor)
@@ -157,27 +205,66 @@ TEST(NonBlocking, OutputWaitedFor)
         junk += "no\n";
         want += p1 + invalid;
     }
-    const Outcome r = run_game(junk + "1\n4\n2\n5\n3\n", Screen::nonblocking_pipe);
+    Launch setup;
+    setup.screen = Screen::nonblocking_pipe;
+    const Outcome r = run_game(junk + "1\n4\n2\n5\n3\n", setup);
     EXPECT_FALSE(r.hung);
-    EXPECT_TRUE(r.out == want + top_row_moves) << "output lost or mangled";
+    EXPECT_PRED_FORMAT2(same, want + top_row_moves, r.out);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
 }
 
-// Input that cannot be read ends the game with the reason, not as if it had ended.
+// Input that cannot be read ends the game with the reason, not as if it had
+// ended, and a number that a failed read cut short is not taken: after 1 4 2 5
+// the 3 that the reset connection cut off does not win the game.
 TEST(UnreadableInput, IsNamed)
 {
-    const std::pair<Keyboard, std::string> cases[] = {
-        {Keyboard::directory, "Is a directory"},
-        {Keyboard::closed, "Bad file descriptor"},
+    struct Case {
+        Keyboard keyboard;
+        std::string input, out, reason;
     };
-    for (const auto &[keyboard, reason] : cases) {
-        const Outcome r = run_game("1\n", Screen::pipe, keyboard);
+    const Case cases[] = {
+        {Keyboard::directory, "1\n", join({title, screen("123456789"), p1}), "Is a directory"},
+        {Keyboard::closed, "1\n", join({title, screen("123456789"), p1}), "Bad file descriptor"},
+        {Keyboard::reset_socket, "1 4 2 5 3",
+         join({title, screen("123456789"), p1, screen("X23456789"), p2, screen("X23O56789"), p1,
+               screen("XX3O56789"), p2, screen("XX3OO6789"), p1}),
+         "Connection reset by peer"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.reason);
+        Launch setup;
+        setup.keyboard = c.keyboard;
+        const Outcome r = run_game(c.input, setup);
         EXPECT_FALSE(r.hung);
-        EXPECT_EQ(r.out, ended(join({title, screen("123456789"), p1})));
-        EXPECT_EQ(r.err, "tictactoe: cannot read standard input: " + reason + "\n");
+        EXPECT_PRED_FORMAT2(same, ended(c.out), r.out);
+        EXPECT_EQ(r.err, "tictactoe: cannot read standard input: " + c.reason + "\n");
         EXPECT_EQ(r.status, 1);
     }
+}
+
+// A file of two games played by two runs in turn: each run leaves the file just
+// after the last number it took, so the next reader gets the rest.
+TEST(FileInput, EachRunLeavesTheRestForTheNext)
+{
+    FILE *file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    const std::string games = "1 4 2 5 3\n1\n4\n2\n5\n3\nthe rest\n";
+    ASSERT_EQ(std::fwrite(games.data(), 1, games.size(), file), games.size());
+    std::fflush(file);
+    std::rewind(file);
+    Launch setup;
+    setup.input_fd = fileno(file);
+    for (int run = 1; run <= 2; run++) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        const Outcome r = run_game("", setup);
+        EXPECT_PRED_FORMAT2(same, x_wins_top_row, r.out);
+        EXPECT_EQ(r.status, 0);
+    }
+    char rest[64] = {};
+    EXPECT_EQ(read(fileno(file), rest, sizeof rest - 1), 10);
+    EXPECT_STREQ(rest, "\nthe rest\n");
+    std::fclose(file);
 }
 
 } // namespace

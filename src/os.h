@@ -1,0 +1,25 @@
+// The few things the game asks of the operating system, one file per system:
+// os_posix.cpp for Unix-like systems, os_windows.cpp for Windows. Everything
+// else in the game reads the same everywhere.
+#ifndef TICTACTOE_OS_H
+#define TICTACTOE_OS_H
+
+// Reads up to `size` bytes of standard input, waiting for them if need be: the
+// count read, 0 at the end of input, -1 when the read failed (errno says why).
+long os_read(char *buf, long size);
+// Writes all `size` bytes to standard output, waiting if need be; false if it cannot.
+bool os_write(const char *buf, long size);
+// Moves standard input back by `count` bytes where it is a file that can be moved
+// back, so that what the game did not use is left for the next reader.
+void os_unread(long count);
+// True when standard output is a terminal or a console window.
+bool os_is_terminal();
+// Clears the terminal or console on standard output, and its scrollback.
+void os_clear_screen();
+// Waits long enough for a person to take in what the screen shows.
+void os_pause();
+// True when the game runs in a console window opened for it alone, which closes
+// as soon as it exits (a double-click on Windows).
+bool os_own_window();
+
+#endif

@@ -1,0 +1,177 @@
+// The computer player's choices, inside the process: hard never loses, medium
+// takes and blocks lines, easy takes any free box, and a seed repeats a game.
+#include "in_process.h"
+#include "lines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string grid_now()
+{
+    return std::string(&board[0][0], 9);
+}
+
+int free_boxes()
+{
+    int boxes = 0;
+    for (int box = 0; box < 9; box++)
+        if (grid_now()[box] != 'X' && grid_now()[box] != 'O')
+            boxes |= 1 << box;
+    return boxes;
+}
+
+// Boxes where `mark` would complete a line now.
+int winning_boxes(char mark)
+{
+    int boxes = 0;
+    for (int box = 0; box < 9; box++) {
+        std::string g = grid_now();
+        if ((free_boxes() >> box & 1) == 0)
+            continue;
+        g[box] = mark;
+        if (has_line(g.c_str(), mark))
+            boxes |= 1 << box;
+    }
+    return boxes;
+}
+
+// Plays on from the current position every way there is: every move of the
+// person, and every move the computer may choose. Counts the outcomes; fails on
+// a loss, and on a computer's move that lets an immediate win pass.
+struct Proof {
+    char computer;
+    long wins = 0, draws = 0, positions = 0;
+
+    void explore()
+    {
+        const std::string g = grid_now();
+        const char other = computer == 'X' ? 'O' : 'X';
+        ASSERT_FALSE(has_line(g.c_str(), other)) << "the computer lost at " << g;
+        if (has_line(g.c_str(), computer)) {
+            wins++;
+            return;
+        }
+        if (free_boxes() == 0) {
+            draws++;
+            return;
+        }
+        positions++;
+        int moves = free_boxes();
+        if (turn == computer) {
+            moves = computer_moves();
+            ASSERT_NE(moves, 0) << g;
+            ASSERT_EQ(moves & ~free_boxes(), 0) << "a taken box offered at " << g;
+            if (const int wins_now = winning_boxes(computer)) {
+                ASSERT_EQ(moves & ~wins_now, 0) << "an immediate win passed over at " << g;
+            }
+        }
+        for (int box = 0; box < 9; box++) {
+            if ((moves >> box & 1) == 0)
+                continue;
+            const char mover = turn;
+            board[box / 3][box % 3] = mover;
+            turn = mover == 'X' ? 'O' : 'X';
+            explore();
+            board[box / 3][box % 3] = static_cast<char>('1' + box);
+            turn = mover;
+            if (testing::Test::HasFatalFailure())
+                return;
+        }
+    }
+};
+
+TEST(Hard, NeverLosesAndTakesEveryImmediateWin)
+{
+    computer_level = level::hard;
+    for (const char mark : {'X', 'O'}) {
+        SCOPED_TRACE(std::string("computer plays ") + mark);
+        InProcess::new_game();
+        Proof proof{mark};
+        proof.explore();
+        EXPECT_GT(proof.wins, 0);
+        EXPECT_GT(proof.draws, 0);
+        std::printf("computer as %c: %ld positions, %ld wins, %ld draws, no loss\n", mark,
+                    proof.positions, proof.wins, proof.draws);
+    }
+}
+
+// Among equally good moves hard takes any, but a quicker win beats a slower one.
+TEST(Hard, ChoosesAmongEqualsAndWinsQuickly)
+{
+    computer_level = level::hard;
+    InProcess::new_game();
+    EXPECT_EQ(computer_moves(), 0x1ff) << "every opening draws with best play";
+    InProcess::new_game("XX3OO6789");
+    EXPECT_EQ(computer_moves(), 1 << 2) << "box 3 wins at once";
+}
+
+struct Position {
+    const char *grid;
+    char turn;
+    int moves; // the boxes medium may take, bit n - 1 for box n
+    const char *why;
+};
+
+const Position medium_positions[] = {
+    {"XX3OO6789", 'X', 1 << 2, "completes its own row"},
+    {"XX3OO6X89", 'O', 1 << 5, "completes its own row rather than block"},
+    {"X23O56789", 'O', 0x1ff & ~(1 << 0) & ~(1 << 3), "nothing to take or block: any free box"},
+    {"XO34X6789", 'O', 1 << 8, "blocks the diagonal"},
+    {"O2OX5X789", 'X', 1 << 4, "completes its own row rather than block"},
+    {"OO3XX6X8O", 'X', 1 << 2 | 1 << 5, "two ways to win: either"},
+    {"XO3O5X789", 'X', 1 << 4 | 1 << 6 | 1 << 7 | 1 << 8 | 1 << 2, "blind to the fork it could make"},
+};
+
+TEST(Medium, WinsWhenItCanBlocksWhenItMust)
+{
+    computer_level = level::medium;
+    for (const Position &p : medium_positions) {
+        SCOPED_TRACE(std::string(p.grid) + ", " + p.turn + ": " + p.why);
+        InProcess::new_game(p.grid);
+        turn = p.turn;
+        EXPECT_EQ(computer_moves(), p.moves);
+    }
+}
+
+// Every box the computer may take comes up under some seed, and only those.
+TEST(Choice, EveryAllowedBoxAndNoOther)
+{
+    const struct {
+        level at;
+        const char *grid;
+    } cases[] = {{level::easy, "X2O4O6X89"}, {level::easy, "123456789"}, {level::hard, "123456789"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.grid);
+        computer_level = c.at;
+        InProcess::new_game(c.grid);
+        turn = 'X';
+        const int allowed = computer_moves();
+        EXPECT_EQ(allowed, c.at == level::easy ? free_boxes() : 0x1ff);
+        int seen = 0;
+        for (unsigned long seed = 0; seed < 200; seed++) {
+            seed_computer(seed);
+            const int box = computer_choice();
+            ASSERT_TRUE(box >= 1 && box <= 9);
+            seen |= 1 << (box - 1);
+        }
+        EXPECT_EQ(seen, allowed);
+    }
+}
+
+// The same seed gives the same choices, here and on every other system: the
+// generator's raw output is fixed by the standard and reduced by the game itself.
+TEST(Choice, SeedRepeatsTheChoices)
+{
+    computer_level = level::easy;
+    InProcess::new_game();
+    std::string boxes;
+    seed_computer(4294967295UL);
+    for (int i = 0; i < 20; i++)
+        boxes += static_cast<char>('0' + computer_choice());
+    EXPECT_EQ(boxes, "14974284752859761923");
+}
+
+} // namespace
