@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Hostile input at scale: each case must end with the right exit status and the
 # right number of refusals, with the game's peak resident memory under 10 MB
-# however large the input.
+# however large the input; endless input must not keep the first board from the
+# screen; and a limit on the address space may stop the game from loading, but
+# never kills it with a signal. Run it on a plain build: sanitizers and
+# emulators cannot run under the address-space limit.
 # Usage: tests/hostile_input.sh [path/to/tictactoe]
 set -uo pipefail
 game=$(realpath "${1:-build/tictactoe}")
@@ -41,4 +44,41 @@ case_ "one 100 MB line of letters" 1 1 "long_line a"
 case_ "one 100 MB number" 1 1 "long_line 9"
 case_ "2 million numbers beyond 32 bits" 1 2000000 huge_numbers
 case_ "NUL bytes and invalid UTF-8, then a game" 0 200000 binary_lines game_moves
+# endless NAME GENERATOR: the first board and prompt show at once, though the
+# input's first line never ends.
+endless() {
+    local name=$1 gen=$2
+    $gen | timeout 2 "$game" >"$work/out" 2>/dev/null
+    local verdict=ok
+    if [[ $(tail -c 24 "$work/out") != $'\n\tPlayer - 1 [X] turn : ' ]] ||
+        ! grep -q 'T I C K' "$work/out"; then
+        verdict=FAILED
+        failed=1
+    fi
+    printf '%-6s %-40s shows the board and prompt while it reads\n' "$verdict" "$name"
+}
+zeros() { cat /dev/zero; }
+spaces() { tr '\0' ' ' </dev/zero; }
+endless "endless NUL bytes (/dev/zero)" zeros
+endless "endless spaces" spaces
+
+# Address-space limits from 2 MB to 12 MB: each run either fails to load, with
+# the loader's message, or plays the game to its end; at least one plays.
+played=0
+bad=""
+for kb in $(seq 2000 100 12000); do
+    printf '1 4 2 5 3\n' | (ulimit -v "$kb" && exec "$game") >/dev/null 2>"$work/err"
+    status=$?
+    if [ "$status" = 0 ]; then
+        played=$((played + 1))
+    elif [ "$status" != 127 ] || ! grep -q 'error while loading shared libraries' "$work/err"; then
+        bad="$bad $kb KB: status $status $(head -c 80 "$work/err");"
+    fi
+done
+if [ -n "$bad" ] || [ "$played" = 0 ]; then
+    printf 'FAILED address-space limits: %s plays;%s\n' "$played" "$bad"
+    failed=1
+else
+    printf 'ok     address-space limits 2-12 MB: %s of 101 play, the rest fail to load\n' "$played"
+fi
 exit $failed

@@ -49,6 +49,8 @@ inline std::string visible(const std::string &s)
     for (unsigned char c : s) {
         if (c == '\t')
             v += "\\t";
+        else if (c == '\n')
+            v += "\\n";
         else if (c == '\r')
             v += "\\r";
         else if (c == 033)
