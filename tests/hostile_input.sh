@@ -44,11 +44,11 @@ case_ "one 100 MB line of letters" 1 1 "long_line a"
 case_ "one 100 MB number" 1 1 "long_line 9"
 case_ "2 million numbers beyond 32 bits" 1 2000000 huge_numbers
 case_ "NUL bytes and invalid UTF-8, then a game" 0 200000 binary_lines game_moves
-# endless NAME GENERATOR: the first board and prompt show at once, though the
-# input's first line never ends.
+# endless NAME INPUT: the first board and prompt show at once, though the
+# input's first line never ends and there is always more of it ready.
 endless() {
-    local name=$1 gen=$2
-    $gen | timeout 2 "$game" >"$work/out" 2>/dev/null
+    local name=$1
+    timeout 2 "$game" <"$2" >"$work/out" 2>/dev/null
     local verdict=ok
     if [[ $(tail -c 24 "$work/out") != $'\n\tPlayer - 1 [X] turn : ' ]] ||
         ! grep -q 'T I C K' "$work/out"; then
@@ -57,10 +57,10 @@ endless() {
     fi
     printf '%-6s %-40s shows the board and prompt while it reads\n' "$verdict" "$name"
 }
-zeros() { cat /dev/zero; }
-spaces() { tr '\0' ' ' </dev/zero; }
-endless "endless NUL bytes (/dev/zero)" zeros
-endless "endless spaces" spaces
+mkfifo "$work/spaces"
+tr '\0' ' ' </dev/zero >"$work/spaces" 2>/dev/null &
+endless "endless NUL bytes (/dev/zero)" /dev/zero
+endless "endless spaces" "$work/spaces"
 
 # Address-space limits from 2 MB to 12 MB: each run either fails to load, with
 # the loader's message, or plays the game to its end; at least one plays.
