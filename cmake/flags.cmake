@@ -7,7 +7,7 @@ add_library(tictactoe_flags INTERFACE)
 
 # Whether the compiler builds and links a program with the given flags.
 function(check_flags result flags)
-  set(CMAKE_REQUIRED_FLAGS "${flags}")
+  string(REPLACE ";" " " CMAKE_REQUIRED_FLAGS "${flags}")
   set(CMAKE_REQUIRED_LINK_OPTIONS ${flags})
   set(CMAKE_REQUIRED_QUIET ON)
   check_cxx_source_compiles("${ARGN}" ${result})
@@ -26,6 +26,12 @@ if(gnu_style AND CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
   set(elf_hardening ON)
 endif()
 
+# 64-bit file offsets and inode numbers for 32-bit code too, so that it can
+# move back in a large file and list a directory on a 64-bit file system.
+if(UNIX)
+  target_compile_definitions(tictactoe_flags INTERFACE _FILE_OFFSET_BITS=64)
+endif()
+
 # Position-independent code for address-space randomization on ELF systems; a
 # static program gets it as -static-pie where the toolchain can link one.
 if(elf_hardening)
@@ -38,7 +44,7 @@ if(TICTACTOE_STATIC)
     check_flags(TICTACTOE_STATIC_PIE "-fPIE;-static-pie" "int main() {}")
   endif()
   if(TICTACTOE_STATIC_PIE)
-    target_link_options(tictactoe_flags INTERFACE -static-pie)
+    set(CMAKE_CXX_LINK_OPTIONS_PIE -fPIE -static-pie) # what CMake links position-independent code with
   else()
     set(CMAKE_POSITION_INDEPENDENT_CODE OFF)
     target_link_options(tictactoe_flags INTERFACE -static)

@@ -4,14 +4,23 @@
 # its own): a shell in a tmux pane starts the game, a move is typed only once the
 # screen shows the board it is meant for, and then
 # - every screen holds one title and the current grid, and nothing older;
+# - a computer's move stays on the screen, below its board, for a moment;
 # - the verdict stands on the final grid's screen, and the shell's prompt on the
 #   line after it;
 # - the scrollback keeps no old board.
-# Usage: tests/console_games.sh COMMAND...  (e.g. build/tictactoe, or
-#        wine64 build-win64/tictactoe.exe)
+# A Windows game started from a console of its own (as a double-click starts it)
+# asks for Enter before its window closes; started from a Command Prompt it does
+# not. Under wine, the usual games run through "cmd /c", and one runs bare.
+# Usage: tests/console_games.sh build/tictactoe
+#        tests/console_games.sh --wine path/to/wine64 build-win64/tictactoe.exe
 set -uo pipefail
-[ $# -gt 0 ] || { echo "usage: $0 COMMAND..." >&2; exit 2; }
-command=$(printf '%q ' "$@")
+wine=
+if [ "${1:-}" = --wine ]; then
+    wine=$2
+    shift 2
+fi
+[ $# = 1 ] || { echo "usage: $0 [--wine WINE] GAME" >&2; exit 2; }
+game=$1
 socket=tictactoe-console-$$
 tmux() { command tmux -L "$socket" -f /dev/null "$@"; }
 trap 'tmux kill-server 2>/dev/null' EXIT
@@ -41,26 +50,44 @@ wait_for() {
     return 1
 }
 
-# play NAME VERDICT MOVES...: plays one game, typing MOVES, and checks it.
+# play NAME HOW COMPUTER VERDICT MOVES...: plays one game, started HOW (native,
+# cmd or bare), typing the MOVES of the player the COMPUTER mark (or -) is not,
+# and checks it.
 play() {
-    local name=$1 verdict=$2
-    shift 2
-    local grid=123456789 mark=X player=1 box
+    local name=$1 how=$2 computer=$3 verdict=$4
+    shift 4
+    local grid=123456789 mark=X player=1 box command options=
+    [ "$computer" = - ] || options=" --computer $computer --seed 7"
+    case $how in
+    native) command="$(printf %q "$game")$options" ;;
+    cmd) command="$(printf %q "$wine") cmd /c $(printf %q "$(dirname "$game")\\$(basename "$game")")$options" ;;
+    bare) command="$(printf %q "$wine") $(printf %q "$game")$options" ;;
+    esac
     tmux kill-session -t game 2>/dev/null
     tmux new-session -d -s game -x 100 -y 40 "env PS1='PROMPT> ' bash --norc --noprofile -i"
     tmux send-keys -t game "$command" Enter
     for box in "$@"; do
-        wait_for "$(board $grid; echo "Player-$player[$mark]turn:")" || return 1
-        tmux send-keys -t game "$box" Enter
+        if [ "$mark" = "$computer" ]; then
+            wait_for "$(board $grid; echo "Player-$player[$mark]turn:$box")" || return 1
+        else
+            wait_for "$(board $grid; echo "Player-$player[$mark]turn:")" || return 1
+            tmux send-keys -t game "$box" Enter
+        fi
         grid=${grid/$box/$mark}
         if [ $mark = X ]; then mark=O player=2; else mark=X player=1; fi
     done
-    wait_for "$(board $grid; echo "$verdict"; echo 'PROMPT>')" || return 1
+    if [ "$how" = bare ]; then
+        wait_for "$(board $grid; echo "$verdict"; echo 'PressEntertoclosethiswindow.')" || return 1
+        tmux send-keys -t game Enter
+        wait_for "$(board $grid; echo "$verdict"; echo 'PressEntertoclosethiswindow.'; echo 'PROMPT>')" || return 1
+    else
+        wait_for "$(board $grid; echo "$verdict"; echo 'PROMPT>')" || return 1
+    fi
     local after titles
     after=$(tmux capture-pane -p -t game | grep -A1 -E 'has won the game|GAME DRAW' | sed -n 2p)
     titles=$(tmux capture-pane -p -t game -S - | grep -c 'T I C K')
     tmux kill-session -t game
-    if [[ $after != PROMPT\>* ]]; then
+    if [ "$how" != bare ] && [[ $after != PROMPT\>* ]]; then
         echo "the line after the verdict is '$after', not the shell's prompt"
         return 1
     fi
@@ -68,10 +95,17 @@ play() {
         echo "the screen and its scrollback hold $titles titles, not one"
         return 1
     fi
-    echo "ok     $name"
+    echo "ok     $name ($how)"
 }
 
+how=native
+[ -z "$wine" ] || how=cmd
+x_wins="Congratulations!Playerwith'X'haswonthegame"
 failed=0
-play "X wins along the top row" "Congratulations!Playerwith'X'haswonthegame" 1 4 2 5 3 || failed=1
-play "draw" "GAMEDRAW!!!" 1 2 3 5 4 6 8 7 9 || failed=1
+play "X wins along the top row" $how - "$x_wins" 1 4 2 5 3 || failed=1
+play "draw" $how - "GAMEDRAW!!!" 1 2 3 5 4 6 8 7 9 || failed=1
+play "the computer opens and wins" $how X "$x_wins" 1 5 9 3 7 4 8 || failed=1
+if [ -n "$wine" ]; then
+    play "X wins in a window of its own" bare - "$x_wins" 1 4 2 5 3 || failed=1
+fi
 exit $failed
