@@ -14,8 +14,8 @@ extern bool draw;        // set by gameover() when the grid fills without a line
 extern const char title[]; // the two title lines every screen starts with
 
 enum class level { easy, medium, hard };
-extern char computer;         // the mark the computer plays, or 0 when two people play
-extern level computer_level;  // how well it plays
+extern char computer;        // the mark the computer plays, or 0 when two people play
+extern level computer_level; // how well it plays
 
 // Reads the command line into the computer's settings. Returns -1 when a game is
 // to be played, or else the exit status, having answered --help or --version

@@ -11,22 +11,21 @@
 
 namespace {
 
-const char help[] =
-    "Usage: tictactoe [OPTION]...\n"
-    "Noughts and crosses for two players at one keyboard, or for one player\n"
-    "against the computer.\n"
-    "\n"
-    "  -c, --computer=MARK  the computer plays MARK: X (it moves first) or O\n"
-    "  -l, --level=LEVEL    how well it plays: easy, medium or hard (the default)\n"
-    "  -s, --seed=N         make its choices repeat: N from 0 to 4294967295\n"
-    "  -h, --help           show this help and exit\n"
-    "  -V, --version        show the version and the license and exit\n"
-    "\n"
-    "At each prompt, type the number of a free box and press Enter; the boxes\n"
-    "are numbered 1 to 9, left to right and top to bottom.\n"
-    "\n"
-    "Exit status: 0 the game was played to its end, 1 input ended or could not\n"
-    "be read, 2 output could not be written, 64 the command line was wrong.\n";
+const char help[] = "Usage: tictactoe [OPTION]...\n"
+                    "Noughts and crosses for two players at one keyboard, or for one player\n"
+                    "against the computer.\n"
+                    "\n"
+                    "  -c, --computer=MARK  the computer plays MARK: X (it moves first) or O\n"
+                    "  -l, --level=LEVEL    how well it plays: easy, medium or hard (the default)\n"
+                    "  -s, --seed=N         make its choices repeat: N from 0 to 4294967295\n"
+                    "  -h, --help           show this help and exit\n"
+                    "  -V, --version        show the version and the license and exit\n"
+                    "\n"
+                    "At each prompt, type the number of a free box and press Enter; the boxes\n"
+                    "are numbered 1 to 9, left to right and top to bottom.\n"
+                    "\n"
+                    "Exit status: 0 the game was played to its end, 1 input ended or could not\n"
+                    "be read, 2 output could not be written, 64 the command line was wrong.\n";
 
 const char version[] = "tictactoe " TICTACTOE_VERSION "\n" TICTACTOE_COPYRIGHT "\n"
                        "MIT License: you may use, copy, change and share it; it comes with\n"

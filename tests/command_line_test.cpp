@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -95,7 +95,8 @@ TEST(CommandLine, AnswersAndStatuses)
         if (c.out == help)
             EXPECT_EQ(r.out, help_text);
         else if (c.out == version)
-            EXPECT_EQ(r.out.compare(0, version_first_lines.size(), version_first_lines), 0) << r.out;
+            EXPECT_EQ(r.out.compare(0, version_first_lines.size(), version_first_lines), 0)
+                << r.out;
         else
             EXPECT_PRED_FORMAT2(same, c.out, r.out);
         EXPECT_EQ(r.err, c.err);
@@ -128,13 +129,28 @@ TEST(CommandLine, HelpAndManualPageAgree)
     std::stringstream page;
     page << file.rdbuf();
     // The page writes each - of an option as \-.
-    const std::string man = std::regex_replace(page.str(), std::regex(R"(\\-)"), "-");
+    std::string man = page.str();
+    for (size_t at = 0; (at = man.find("\\-", at)) != std::string::npos;)
+        man.erase(at, 1);
+    // Every -x and --word standing on its own.
     auto options_in = [](const std::string &text) {
         std::set<std::string> names;
-        const std::regex option(R"((^|[^-\w])(--?[A-Za-z][a-z]*))");
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), option);
-             it != std::sregex_iterator(); ++it)
-            names.insert((*it)[2]);
+        auto letter = [](size_t at, const std::string &t) {
+            return at < t.size() && std::isalnum(static_cast<unsigned char>(t[at])) != 0;
+        };
+        for (size_t at = 0; at + 1 < text.size(); at++) {
+            if (text[at] != '-' || (at > 0 && (text[at - 1] == '-' || letter(at - 1, text))))
+                continue;
+            size_t end = at + 1;
+            if (text[end] == '-')
+                while (letter(++end, text)) {
+                }
+            else if (letter(end, text) && !letter(end + 1, text))
+                end++;
+            if (end > at + 2 || (end == at + 2 && text[at + 1] != '-'))
+                names.insert(text.substr(at, end - at));
+            at = end;
+        }
         return names;
     };
     EXPECT_EQ(options_in(help_text), options_in(man));

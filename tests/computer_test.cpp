@@ -122,7 +122,8 @@ const Position medium_positions[] = {
     {"XO34X6789", 'O', 1 << 8, "blocks the diagonal"},
     {"O2OX5X789", 'X', 1 << 4, "completes its own row rather than block"},
     {"OO3XX6X8O", 'X', 1 << 2 | 1 << 5, "two ways to win: either"},
-    {"XO3O5X789", 'X', 1 << 4 | 1 << 6 | 1 << 7 | 1 << 8 | 1 << 2, "blind to the fork it could make"},
+    {"XO3O5X789", 'X', 1 << 4 | 1 << 6 | 1 << 7 | 1 << 8 | 1 << 2,
+     "blind to the fork it could make"},
 };
 
 TEST(Medium, WinsWhenItCanBlocksWhenItMust)
@@ -142,7 +143,8 @@ TEST(Choice, EveryAllowedBoxAndNoOther)
     const struct {
         level at;
         const char *grid;
-    } cases[] = {{level::easy, "X2O4O6X89"}, {level::easy, "123456789"}, {level::hard, "123456789"}};
+    } cases[] = {
+        {level::easy, "X2O4O6X89"}, {level::easy, "123456789"}, {level::hard, "123456789"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.grid);
         computer_level = c.at;

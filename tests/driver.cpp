@@ -51,8 +51,9 @@ int reset_socket(const std::string &input)
     int s[2];
     if (socketpair(AF_UNIX, SOCK_STREAM, 0, s) != 0)
         return -1;
-    const bool sent = write(s[1], input.data(), input.size()) == static_cast<ssize_t>(input.size()) &&
-                      write(s[0], "?", 1) == 1; // left unread in the peer
+    const bool sent =
+        write(s[1], input.data(), input.size()) == static_cast<ssize_t>(input.size()) &&
+        write(s[0], "?", 1) == 1; // left unread in the peer
     close(s[1]);
     if (!sent) {
         close(s[0]);
@@ -77,7 +78,8 @@ Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt, cons
     std::string fifo;
     if (setup.keyboard == Keyboard::nonblocking_fifo) {
         char dir[] = "/tmp/tictactoe-fifo-XXXXXX";
-        if (mkdtemp(dir) == nullptr || mkfifo((fifo = std::string(dir) + "/in").c_str(), 0600) != 0) {
+        if (mkdtemp(dir) == nullptr ||
+            mkfifo((fifo = std::string(dir) + "/in").c_str(), 0600) != 0) {
             ADD_FAILURE() << "mkfifo: " << std::strerror(errno);
             return {};
         }

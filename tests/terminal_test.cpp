@@ -207,8 +207,8 @@ TEST_F(Terminal, WholeGamesOnClearedScreens)
             want += join({wipe, screen(g.grids[i]), prompt, g.moves[i], "\n"});
         }
         EXPECT_EQ(finish(), 0);
-        EXPECT_PRED_FORMAT2(same, on_terminal(join({want, wipe, screen(g.grids.back()), g.verdict})),
-                            seen);
+        EXPECT_PRED_FORMAT2(
+            same, on_terminal(join({want, wipe, screen(g.grids.back()), g.verdict})), seen);
     }
     EXPECT_FALSE(marked()) << "the game started another program";
 }
@@ -240,8 +240,8 @@ TEST_F(Terminal, SecondEndOfInputKeyAfterAHalfTypedAnswerStopsTheGame)
         type("\x04");
         EXPECT_EQ(finish(), 1);
         EXPECT_PRED_FORMAT2(same,
-                            on_terminal(join({title, clear, screen("123456789"), p1, typed,
-                                              invalid, p1, "\n", input_ended})),
+                            on_terminal(join({title, clear, screen("123456789"), p1, typed, invalid,
+                                              p1, "\n", input_ended})),
                             seen);
     }
 }

@@ -78,8 +78,9 @@ inline testing::AssertionResult same(const char *want_expr, const char *got_expr
         }
     auto line_of = [start](const std::string &s) {
         const size_t end = s.find('\n', start);
-        return start >= s.size() ? std::string("(nothing more)")
-                                 : visible(s.substr(start, end == std::string::npos ? end : end - start + 1));
+        return start >= s.size()
+                   ? std::string("(nothing more)")
+                   : visible(s.substr(start, end == std::string::npos ? end : end - start + 1));
     };
     return testing::AssertionFailure()
            << got_expr << " differs from " << want_expr << " first at line " << line << ", byte "

@@ -1,31 +1,41 @@
 #!/usr/bin/env bash
-# Scripted games played by the Windows build under wine64 must match the native
-# build byte for byte, line ends aside, with the same exit status. The games are
-# the files in tests/games/, which also seed the fuzzer.
-# Usage: tests/wine_games.sh path/to/tictactoe path/to/tictactoe.exe
+# Scripted games played by the Windows build under wine must match the native
+# build byte for byte, line ends aside, with the same exit status: every game in
+# tests/games/ between two players, and some of them against the computer with
+# a fixed seed.
+# Usage: tests/wine_games.sh path/to/tictactoe path/to/wine64 path/to/tictactoe.exe
 set -uo pipefail
+[ $# = 3 ] || { echo "usage: $0 NATIVE WINE EXE" >&2; exit 2; }
 native=$1
-exe=$2
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+wine=$2
+exe=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export WINEDEBUG=-all WINEPREFIX=${WINEPREFIX:-$work/prefix}
-
-"$wine" wineboot --init >/dev/null 2>&1 # the first start sets up the prefix
-
 games=$(dirname "$0")/games
 failed=0
-for input in "$games"/*; do
-    "$native" <"$input" >"$work/native" 2>/dev/null
-    want=$?
-    "$wine" "$exe" <"$input" 2>/dev/null | tr -d '\r' >"$work/wine"
-    got=${PIPESTATUS[0]}
+
+# game INPUT [OPTION...]: plays INPUT through both builds and compares them.
+game() {
+    local input=$1
+    shift
+    "$native" "$@" <"$input" >"$work/native" 2>/dev/null
+    local want=$?
+    "$wine" "$exe" "$@" <"$input" 2>/dev/null | tr -d '\r' >"$work/wine"
+    local got=${PIPESTATUS[0]}
+    local name="${input##*/} $*"
     if [ "$got" = "$want" ] && cmp -s "$work/native" "$work/wine"; then
-        printf 'ok     %-20s status %s\n' "${input##*/}" "$got"
+        printf 'ok     %-40s status %s\n' "$name" "$got"
     else
-        printf 'FAILED %-20s status %s, native %s\n' "${input##*/}" "$got" "$want"
+        printf 'FAILED %-40s status %s, native %s\n' "$name" "$got" "$want"
         diff <(od -c "$work/native") <(od -c "$work/wine") | head -n 10
         failed=1
     fi
+}
+
+for input in "$games"/*; do
+    game "$input"
 done
+game "$games/x_wins" --computer=O --seed=42
+game "$games/draw" -cX -s 7 --level medium
+game "$games/o_wins" -c o -l easy -s 4294967295
 exit $failed
