@@ -3,7 +3,9 @@
 
 1. A whole game (moves 1 4 2 5 3, output to /dev/null) against starting the
    C++ hello-world built with the same flags (bench/hello.cpp).
-2. One million unreadable lines against sed rewriting the same lines into the
+2. A whole game against the computer at its hardest (it plays O, seed 42,
+   every move worked out afresh in the process) against the two-player game of 1.
+3. One million unreadable lines against sed rewriting the same lines into the
    same answer ("Invalid Move" and the next prompt for each line).
 
 Runs alternate between the two commands so that both see the same machine
@@ -25,6 +27,11 @@ hello = os.path.abspath(os.path.join(build, "bench", "hello"))
 prompt = b"\tPlayer - 1 [X] turn : "
 
 
+def report(what, a, b, baseline, n, unit=1e6, unit_name="us"):
+    print(f"{what:<22} {a * unit:8.0f} {unit_name}   {baseline:<14} {b * unit:8.0f} {unit_name}   "
+          f"ratio {a / b:.3f}   (median of {n} each)")
+
+
 def timed(argv, stdin_path):
     """Seconds from spawning argv, input from stdin_path and output to /dev/null, to its end."""
     with open(stdin_path, "rb") as fin, open(os.devnull, "wb") as fout:
@@ -37,11 +44,11 @@ def timed(argv, stdin_path):
         return time.perf_counter() - start
 
 
-def side_by_side(a, b, stdin_path, n):
+def side_by_side(a, b, stdin_path, n, b_stdin_path=None):
     ta, tb = [], []
     for _ in range(n):
         ta.append(timed(a, stdin_path))
-        tb.append(timed(b, stdin_path))
+        tb.append(timed(b, b_stdin_path or stdin_path))
     return statistics.median(ta), statistics.median(tb)
 
 
@@ -50,8 +57,13 @@ with tempfile.TemporaryDirectory() as tmp:
     with open(moves, "wb") as f:
         f.write(b"1\n4\n2\n5\n3\n")
     g, h = side_by_side([game], [hello], moves, runs)
-    print(f"whole game     {g * 1e6:8.0f} us   hello-world {h * 1e6:8.0f} us   "
-          f"ratio {g / h:.3f}   (median of {runs} each)")
+    report("whole game", g, h, "hello-world", runs)
+
+    against = os.path.join(tmp, "against")
+    with open(against, "wb") as f:
+        f.write(b"5\n9\n7\n6\n")
+    c, g = side_by_side([game, "--computer=O", "--seed=42"], [game], against, runs, moves)
+    report("game against hard", c, g, "two players", runs)
 
     junk = os.path.join(tmp, "junk")
     with open(junk, "wb") as f:
@@ -62,5 +74,4 @@ with tempfile.TemporaryDirectory() as tmp:
     if not game_out.endswith(b"\n" + sed_out + prompt + b"\n"):
         sys.exit("the game and sed do not give the same answer to the junk lines")
     g, s = side_by_side([game], sed, junk, 11)
-    print(f"1M junk lines  {g * 1e3:8.1f} ms   sed         {s * 1e3:8.1f} ms   "
-          f"ratio {g / s:.3f}   (median of 11 each)")
+    report("1M junk lines", g, s, "sed", 11, 1e3, "ms")
