@@ -44,24 +44,6 @@ void put(int fd, int target)
         _exit(126);
 }
 
-// Standard input of a game that reads from a socket whose peer has gone with data
-// left unread: `input` comes first, then the reset (ECONNRESET on Linux).
-int reset_socket(const std::string &input)
-{
-    int s[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM, 0, s) != 0)
-        return -1;
-    const bool sent =
-        write(s[1], input.data(), input.size()) == static_cast<ssize_t>(input.size()) &&
-        write(s[0], "?", 1) == 1; // left unread in the peer
-    close(s[1]);
-    if (!sent) {
-        close(s[0]);
-        return -1;
-    }
-    return s[0];
-}
-
 Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt, const Launch &setup)
 {
     std::signal(SIGPIPE, SIG_IGN); // a game that quits early must not kill the test
@@ -197,6 +179,22 @@ Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt, cons
 }
 
 } // namespace
+
+int reset_socket(const std::string &input)
+{
+    int s[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, s) != 0)
+        return -1;
+    const bool sent =
+        write(s[1], input.data(), input.size()) == static_cast<ssize_t>(input.size()) &&
+        write(s[0], "?", 1) == 1; // left unread in the peer
+    close(s[1]);
+    if (!sent) {
+        close(s[0]);
+        return -1;
+    }
+    return s[0];
+}
 
 bool make_pipe(int fds[2])
 {

@@ -39,6 +39,11 @@ Outcome run_game(const std::string &input, const Launch &setup = {});
 // A game that waits for input without showing its prompt is reported as hung.
 Outcome play_game(const std::vector<std::string> &lines, const Launch &setup = {});
 
+// One end of a socket from which `input` can be read, and then ECONNRESET where
+// the system reports that its peer went away with data left unread (Linux); -1
+// if none could be made.
+int reset_socket(const std::string &input);
+
 // A pipe whose ends are closed in the game when it starts; false if none could be made.
 bool make_pipe(int fds[2]);
 

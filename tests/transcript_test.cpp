@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
+#include <poll.h>
 #include <set>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace std::string_literals;
@@ -179,6 +183,27 @@ TEST(BrokenScreen, StopsWithStatus2)
     }
 }
 
+// Whether a FIFO opened without blocking is reported as hung up before it has had
+// a writer: Linux reports nothing, so the game can wait for the first writer;
+// where the system says it has hung up, the game takes that for the end.
+bool fifo_waits_for_its_first_writer()
+{
+    char dir[] = "/tmp/tictactoe-probe-XXXXXX";
+    if (mkdtemp(dir) == nullptr)
+        return false;
+    const std::string fifo = std::string(dir) + "/fifo";
+    bool waits = false;
+    if (mkfifo(fifo.c_str(), 0600) == 0) {
+        const int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        pollfd p = {fd, POLLIN, 0};
+        waits = fd >= 0 && poll(&p, 1, 0) == 0;
+        close(fd);
+        unlink(fifo.c_str());
+    }
+    rmdir(dir);
+    return waits;
+}
+
 // Descriptors left non-blocking by whoever started the game are waited on: moves
 // that come a moment later are still played, whether through a pipe or a FIFO
 // that had no writer yet when the game started, and a reader slower than the
@@ -187,6 +212,11 @@ TEST(NonBlocking, InputWaitedFor)
 {
     for (Keyboard keyboard : {Keyboard::nonblocking_pipe, Keyboard::nonblocking_fifo}) {
         SCOPED_TRACE(keyboard == Keyboard::nonblocking_pipe ? "pipe" : "FIFO");
+        if (keyboard == Keyboard::nonblocking_fifo && !fifo_waits_for_its_first_writer()) {
+            std::printf(
+                "skipped the FIFO: this system reports it hung up before its first writer\n");
+            continue;
+        }
         Launch setup;
         setup.keyboard = keyboard;
         const Outcome r = play_game(lines_of("1\n4\n2\n5\n3\n"), setup);
@@ -214,6 +244,19 @@ TEST(NonBlocking, OutputWaitedFor)
     EXPECT_EQ(r.status, 0);
 }
 
+// Whether a socket whose peer closed with data left unread reports the reset,
+// after what was sent to it, as Linux does; elsewhere it may simply end.
+bool socket_reports_reset()
+{
+    const int fd = reset_socket("1");
+    char buf[4];
+    const bool resets = fd >= 0 && read(fd, buf, sizeof buf) == 1 &&
+                        read(fd, buf, sizeof buf) < 0 && errno == ECONNRESET;
+    if (fd >= 0)
+        close(fd);
+    return resets;
+}
+
 // Input that cannot be read ends the game with the reason, not as if it had
 // ended, and a number that a failed read cut short is not taken: after 1 4 2 5
 // the 3 that the reset connection cut off does not win the game.
@@ -233,6 +276,10 @@ TEST(UnreadableInput, IsNamed)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.reason);
+        if (c.keyboard == Keyboard::reset_socket && !socket_reports_reset()) {
+            std::printf("skipped the reset socket: this system does not report the reset\n");
+            continue;
+        }
         Launch setup;
         setup.keyboard = c.keyboard;
         const Outcome r = run_game(c.input, setup);
