@@ -9,6 +9,7 @@
 // library distribution, so a seed gives the same game everywhere.
 #include "game_state.h"
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 
@@ -77,13 +78,24 @@ int index_of(const char *grid)
     return index;
 }
 
+int score(char *grid, char mover, int marks);
+
+// The score to `mover` of taking the free `box` as mark number `marks` + 1.
+int score_of_move(char *grid, int box, char mover, int marks)
+{
+    const char digit = grid[box];
+    grid[box] = mover;
+    const int s = -score(grid, mover == 'X' ? 'O' : 'X', marks + 1);
+    grid[box] = digit;
+    return s;
+}
+
 // The score of `grid` to `mover`, who is to place mark number `marks` + 1:
 // 10 - n for a win it can force when the game has n marks, n - 10 for a loss it
 // cannot avoid, 0 for a draw.
 int score(char *grid, char mover, int marks)
 {
-    const char other = mover == 'X' ? 'O' : 'X';
-    if (has_line(grid, other))
+    if (has_line(grid, mover == 'X' ? 'O' : 'X'))
         return marks - 10;
     if (marks == 9)
         return 0;
@@ -91,16 +103,9 @@ int score(char *grid, char mover, int marks)
     if (remembered != 0)
         return remembered - known;
     int best = -10;
-    for (int box = 0; box < 9; box++) {
-        if (taken(grid[box]))
-            continue;
-        const char digit = grid[box];
-        grid[box] = mover;
-        const int s = -score(grid, other, marks + 1);
-        grid[box] = digit;
-        if (s > best)
-            best = s;
-    }
+    for (int box = 0; box < 9; box++)
+        if (!taken(grid[box]))
+            best = std::max(best, score_of_move(grid, box, mover, marks));
     remembered = static_cast<signed char>(best + known);
     return best;
 }
@@ -108,7 +113,6 @@ int score(char *grid, char mover, int marks)
 // The boxes whose move scores best for `mover`.
 int best_boxes(char *grid, char mover)
 {
-    const char other = mover == 'X' ? 'O' : 'X';
     int marks = 0;
     for (int box = 0; box < 9; box++)
         marks += taken(grid[box]) ? 1 : 0;
@@ -116,10 +120,7 @@ int best_boxes(char *grid, char mover)
     for (int box = 0; box < 9; box++) {
         if (taken(grid[box]))
             continue;
-        const char digit = grid[box];
-        grid[box] = mover;
-        const int s = -score(grid, other, marks + 1);
-        grid[box] = digit;
+        const int s = score_of_move(grid, box, mover, marks);
         if (s > best) {
             best = s;
             boxes = 0;
