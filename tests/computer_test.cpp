@@ -11,7 +11,7 @@ namespace {
 
 std::string grid_now()
 {
-    return std::string(&board[0][0], 9);
+    return {&board[0][0], 9};
 }
 
 int free_boxes()

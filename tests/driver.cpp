@@ -207,12 +207,12 @@ bool make_pipe(int fds[2])
 
 void exec_game(const std::vector<std::string> &args)
 {
+    static char emulator[] = TICTACTOE_EMULATOR;
+    static char game[] = TICTACTOE_BIN;
     std::vector<char *> argv;
-    const std::string emulator = TICTACTOE_EMULATOR;
-    std::string game = TICTACTOE_BIN;
-    if (!emulator.empty())
-        argv.push_back(const_cast<char *>(emulator.c_str()));
-    argv.push_back(const_cast<char *>(game.c_str()));
+    if (emulator[0] != '\0')
+        argv.push_back(emulator);
+    argv.push_back(game);
     for (const std::string &a : args)
         argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);
