@@ -156,7 +156,7 @@ TEST(Choice, EveryAllowedBoxAndNoOther)
         for (unsigned long seed = 0; seed < 200; seed++) {
             seed_computer(seed);
             const int box = computer_choice();
-            ASSERT_TRUE(box >= 1 && box <= 9);
+            ASSERT_TRUE(box >= 1 && box <= 9) << "seed " << seed << " gave box " << box;
             seen |= 1 << (box - 1);
         }
         EXPECT_EQ(seen, allowed);

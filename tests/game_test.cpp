@@ -28,9 +28,10 @@ const Grid grids[] = {
 TEST(Gameover, DecidesFromTheGrid)
 {
     for (const Grid &g : grids) {
+        SCOPED_TRACE(g.cells);
         InProcess::new_game(g.cells);
-        EXPECT_EQ(gameover(), g.goes_on) << g.cells;
-        EXPECT_EQ(draw, g.drawn) << g.cells;
+        EXPECT_EQ(gameover(), g.goes_on);
+        EXPECT_EQ(draw, g.drawn);
     }
 }
 
@@ -39,6 +40,7 @@ TEST(PlayerTurn, PlacesTheMarkInTheNamedBox)
 {
     InProcess game;
     for (int box = 1; box <= 9; box++) {
+        SCOPED_TRACE("box " + std::to_string(box));
         InProcess::new_game();
         game.type(std::to_string(box) + "\n");
         player_turn();
