@@ -43,9 +43,16 @@ protected:
     // Writes out the buffer; -1 when standard output cannot take it.
     int sync() override
     {
-        const long size = pptr() - pbase();
+        const char *from = pbase();
+        const char *to = pptr();
         setp(buf, buf + buffer_size);
-        return os_write(buf, size) ? 0 : -1;
+        while (from < to) {
+            const long n = os_write(from, to - from);
+            if (n <= 0)
+                return -1;
+            from += n;
+        }
+        return 0;
     }
 
 private:

@@ -7,8 +7,9 @@
 // Reads up to `size` bytes of standard input, waiting for them if need be: the
 // count read, 0 at the end of input, -1 when the read failed (errno says why).
 long os_read(char *buf, long size);
-// Writes all `size` bytes to standard output, waiting if need be; false if it cannot.
-bool os_write(const char *buf, long size);
+// Writes some of the `size` bytes to standard output, waiting if need be: the
+// count written, or -1 when the write failed.
+long os_write(const char *buf, long size);
 // Moves standard input back by `count` bytes where it is a file that can be moved
 // back, so that what the game did not use is left for the next reader.
 void os_unread(long count);

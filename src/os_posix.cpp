@@ -48,22 +48,17 @@ long os_read(char *buf, long size)
     }
 }
 
-bool os_write(const char *buf, long size)
+long os_write(const char *buf, long size)
 {
-    while (size > 0) {
+    for (;;) {
         const ssize_t n = write(STDOUT_FILENO, buf, static_cast<size_t>(size));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        if (n >= 0)
+            return n;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
             wait_for(STDOUT_FILENO, POLLOUT);
-            continue;
-        }
-        if (n <= 0)
-            return false;
-        buf += n;
-        size -= n;
+        else if (errno != EINTR)
+            return -1;
     }
-    return true;
 }
 
 void os_unread(long count)

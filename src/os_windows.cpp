@@ -15,18 +15,13 @@ long os_read(char *buf, long size)
     }
 }
 
-bool os_write(const char *buf, long size)
+long os_write(const char *buf, long size)
 {
-    while (size > 0) {
+    for (;;) {
         const int n = _write(1, buf, static_cast<unsigned>(size));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        buf += n;
-        size -= n;
+        if (n >= 0 || errno != EINTR)
+            return n;
     }
-    return true;
 }
 
 void os_unread(long count)
