@@ -10,15 +10,18 @@
 // - running out of memory: the buffers are fixed, in static storage, and the
 //   game allocates nothing on the heap, however long the input's lines;
 // - a file of several games eaten whole by the first: what was read but not
-//   used is handed back at the end.
+//   used is handed back at the end;
+// - keys typed blind at a terminal acting later: a question that waits for
+//   Enter, and the end of the computer's move, drop them.
 #include "console.h"
 
 #include "os.h"
 
 #include <cerrno>
+#include <chrono>
 #include <iostream>
-#include <limits>
 #include <new>
+#include <thread>
 
 namespace {
 
@@ -61,17 +64,14 @@ private:
 
 class input : public std::streambuf {
 public:
+    // Forgets what was read but not used.
+    void drop() { setg(buf, buf, buf); }
+
     // Gives back what was read but not used, and forgets it.
     void hand_back()
     {
         os_unread(egptr() - gptr());
-        setg(buf, buf, buf);
-    }
-
-    void restart()
-    {
-        ended = false;
-        setg(buf, buf, buf);
+        drop();
     }
 
 protected:
@@ -111,21 +111,35 @@ input *in = nullptr;
 
 void open_console()
 {
+    os_start();
     std::cout.rdbuf(new (output_storage) output);
     in = new (input_storage) input;
     std::cin.rdbuf(in);
     std::cin.tie(nullptr); // the input buffer flushes before each read
+    std::cin.clear();
+    read_errno = 0;
 }
 
 bool on_console()
 {
-    static const bool console = os_is_terminal();
+    static const bool console = os_output_is_terminal();
     return console;
+}
+
+bool players_at_console()
+{
+    return on_console() && os_input_is_terminal();
 }
 
 int input_error()
 {
     return read_errno;
+}
+
+void clear_screen()
+{
+    if (on_console())
+        os_clear_screen();
 }
 
 void hand_back_input()
@@ -136,27 +150,37 @@ void hand_back_input()
 void show_for_a_moment()
 {
     if (on_console() && std::cout.flush())
-        os_pause();
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    os_discard_typed();
 }
 
-void keep_window_open()
+bool wait_for_enter()
+{
+    in->drop();
+    os_discard_typed();
+    char c = 0;
+    long n = 0;
+    while ((n = os_read(&c, 1)) == 1 && c != '\n') {
+    }
+    if (n < 0)
+        read_errno = errno;
+    return n == 1;
+}
+
+void keep_window_open(bool screen_failed)
 {
     if (!os_own_window())
         return;
-    std::cout << "Press Enter to close this window.";
-    std::cin.ignore(std::cin.rdbuf()->in_avail()); // only what is typed from now on
-    std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    const char question[] = "Press Enter to close this window.";
+    if (screen_failed)
+        std::cerr << question;
+    else
+        std::cout << question << std::flush;
+    wait_for_enter();
 }
 
 int output_failed()
 {
     std::cerr << "tictactoe: cannot write to standard output\n";
     return 2;
-}
-
-void restart_input()
-{
-    in->restart();
-    read_errno = 0;
-    std::cin.clear();
 }

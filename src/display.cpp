@@ -1,7 +1,6 @@
 // Drawing the screen.
 #include "console.h"
 #include "game_state.h"
-#include "os.h"
 
 #include <cstddef>
 #include <iostream>
@@ -28,8 +27,7 @@ void display_board()
         grid[i] = box >= 0 && box < 9 ? board[box / 3][box % 3] : numbered[i];
     }
 
-    if (on_console())
-        os_clear_screen(); // piped output gets no control codes
+    clear_screen();
     std::cout << title << "PLAYER - 1 [X]\t PLAYER - 2 [O]\n";
     std::cout.write(grid, sizeof grid - 1);
 }

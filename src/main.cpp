@@ -37,9 +37,9 @@ static int input_failed()
     return 1;
 }
 
-int main(int argc, char *argv[])
+// Plays the game the command line asks for; the exit status.
+static int play(int argc, char *argv[])
 {
-    open_console();
     if (const int status = read_command_line(argc, argv); status >= 0)
         return status;
 
@@ -63,7 +63,16 @@ int main(int argc, char *argv[])
         std::cout << '\n';
     if (!std::cout.flush())
         return output_failed();
-    hand_back_input();
-    keep_window_open();
     return 0;
+}
+
+// However the run ends, what was read but not used is left for the next reader,
+// and a window of the game's own stays open until its message has been read.
+int main(int argc, char *argv[])
+{
+    open_console();
+    const int status = play(argc, argv);
+    hand_back_input();
+    keep_window_open(status == 2);
+    return status;
 }

@@ -1,12 +1,14 @@
-// The command line, read as GNU programs read theirs: a long option's value after
-// a space or '=', a short option's after a space or attached ("-cO"), "--" ends
-// the options, the last of a repeated option wins, and the first --help,
-// --version or error decides. The arguments are read in place: nothing is copied.
+// The command line, read by the system's getopt_long as GNU programs read theirs:
+// a long option may be cut to any unique beginning (--comp), its value follows
+// a space or '=', a short option's a space or is attached (-cO), "--" or the
+// first argument that is not an option ends the options, the last of a repeated
+// option wins, and the first --help, --version or error decides.
 #include "console.h"
 #include "game_state.h"
 #include "version.h"
 
 #include <cstring>
+#include <getopt.h>
 #include <iostream>
 
 namespace {
@@ -33,26 +35,54 @@ const char version[] = "tictactoe " TICTACTOE_VERSION "\n" TICTACTOE_COPYRIGHT "
 
 const int usage_status = 64; // EX_USAGE
 
-enum class option { computer, level, seed, help, version };
-
-struct option_name {
-    option id;
-    char short_name;
-    const char *long_name;
-    bool takes_value;
+// '+': the options end at the first argument that is not one; ':': a missing
+// value is told apart from an unknown option.
+const char short_options[] = "+:c:l:s:hV";
+const option long_options[] = {
+    {"computer", required_argument, nullptr, 'c'},
+    {"level", required_argument, nullptr, 'l'},
+    {"seed", required_argument, nullptr, 's'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
 };
 
-const option_name options[] = {
-    {option::computer, 'c', "computer", true}, {option::level, 'l', "level", true},
-    {option::seed, 's', "seed", true},         {option::help, 'h', "help", false},
-    {option::version, 'V', "version", false},
-};
+// The option whose short name is `c`, or nullptr.
+const option *option_of(int c)
+{
+    for (const option &o : long_options)
+        if (o.name != nullptr && o.val == c)
+            return &o;
+    return nullptr;
+}
 
 // Names what is wrong, in one line on standard error; the exit status for it.
-int usage_error(const char *a, const char *b = "", const char *c = "", const char *d = "")
+int usage_error(const char *a, const char *b = "", const char *c = "", const char *d = "",
+                const char *e = "")
 {
-    std::cerr << "tictactoe: " << a << b << c << d << "; try 'tictactoe --help'\n";
+    std::cerr << "tictactoe: " << a << b << c << d << e << "; try 'tictactoe --help'\n";
     return usage_status;
+}
+
+// What getopt_long refused: an unknown option, a missing value, or a value
+// given to an option that takes none (glibc says '?', MinGW-w64 ':'). An
+// unknown long option is named as typed, up to its '='.
+int refused(char *argv[])
+{
+    const option *o = option_of(optopt);
+    if (o == nullptr && optopt != 0) {
+        const char name[] = {'-', static_cast<char>(optopt), '\0'};
+        return usage_error("unknown option '", name, "'");
+    }
+    if (o == nullptr) {
+        char *arg = argv[optind - 1];
+        if (char *equals = std::strchr(arg, '='))
+            *equals = '\0';
+        return usage_error("unknown option '", arg, "'");
+    }
+    if (o->has_arg == no_argument)
+        return usage_error("option '--", o->name, "' takes no value");
+    return usage_error("option '--", o->name, "' needs a value");
 }
 
 // Writes `text` to standard output; the exit status.
@@ -61,28 +91,29 @@ int answer(const char *text)
     return (std::cout << text).flush() ? 0 : output_failed();
 }
 
-// The seed in `text`, a decimal number of 32 bits, or -1 when it is not one.
-long long seed_from(const char *text)
+// The number in `text`, digits only, or -1 when it is not one or above `most`.
+long long number_from(const char *text, long long most)
 {
-    long long seed = 0;
+    long long n = 0;
     for (const char *p = text; *p != '\0'; p++) {
-        if (*p < '0' || *p > '9' || seed > 0xffffffffLL)
+        if (*p < '0' || *p > '9' || n > most)
             return -1;
-        seed = seed * 10 + (*p - '0');
+        n = n * 10 + (*p - '0');
     }
-    return *text == '\0' || seed > 0xffffffffLL ? -1 : seed;
+    return *text == '\0' || n > most ? -1 : n;
 }
 
-// Takes `value` for the option called `name`; -1 when it is good, else the exit status.
-int take(option id, const char *name, const char *value)
+// Takes the value of option `c`; -1 when it is good, else the exit status.
+int take(int c, const char *value)
 {
-    switch (id) {
-    case option::computer:
+    const char *name = option_of(c)->name;
+    switch (c) {
+    case 'c':
         if (std::strlen(value) != 1 || std::strchr("XxOo", value[0]) == nullptr)
-            return usage_error(name, " takes X or O, not '", value, "'");
+            return usage_error("--", name, " takes X or O, not '", value, "'");
         computer = value[0] == 'x' || value[0] == 'X' ? 'X' : 'O';
         break;
-    case option::level:
+    case 'l':
         if (std::strcmp(value, "easy") == 0)
             computer_level = level::easy;
         else if (std::strcmp(value, "medium") == 0)
@@ -90,19 +121,16 @@ int take(option id, const char *name, const char *value)
         else if (std::strcmp(value, "hard") == 0)
             computer_level = level::hard;
         else
-            return usage_error(name, " takes easy, medium or hard, not '", value, "'");
+            return usage_error("--", name, " takes easy, medium or hard, not '", value, "'");
         break;
-    case option::seed: {
-        const long long seed = seed_from(value);
+    case 's': {
+        const long long seed = number_from(value, 0xffffffffLL);
         if (seed < 0)
-            return usage_error(name, " takes a number from 0 to 4294967295, not '", value, "'");
+            return usage_error("--", name, " takes a number from 0 to 4294967295, not '", value,
+                               "'");
         seed_computer(static_cast<unsigned long>(seed));
         break;
     }
-    case option::help:
-        return answer(help);
-    case option::version:
-        return answer(version);
     }
     return -1;
 }
@@ -112,55 +140,26 @@ int take(option id, const char *name, const char *value)
 int read_command_line(int argc, char *argv[])
 {
     const char *needs_computer = nullptr; // the last --level or --seed given
-    bool options_ended = false;
-    for (int i = 1; i < argc; i++) {
-        char *arg = argv[i];
-        if (options_ended || arg[0] != '-' || arg[1] == '\0')
-            return usage_error("unexpected argument '", arg, "'");
-        if (std::strcmp(arg, "--") == 0) {
-            options_ended = true;
-            continue;
+    optind = 0; // a fresh start, for each command line read in one process
+    opterr = 0; // the messages are the game's own
+    for (int c; (c = getopt_long(argc, argv, short_options, long_options, nullptr)) != -1;) {
+        switch (c) {
+        case 'h':
+            return answer(help);
+        case 'V':
+            return answer(version);
+        case '?':
+        case ':':
+            return refused(argv);
+        default:
+            if (const int status = take(c, optarg); status >= 0)
+                return status;
+            if (c == 'l' || c == 's')
+                needs_computer = option_of(c)->name;
         }
-        const option_name *found = nullptr;
-        const char *value = nullptr;
-        const char short_form[3] = {'-', arg[1], '\0'};
-        const char *name = arg;
-        if (arg[1] == '-') {
-            char *equals = std::strchr(arg, '=');
-            if (equals != nullptr) {
-                *equals = '\0'; // the name ends here, and the value follows
-                value = equals + 1;
-            }
-            for (const option_name &o : options)
-                if (std::strcmp(arg + 2, o.long_name) == 0)
-                    found = &o;
-            if (found == nullptr)
-                return usage_error("unknown option '", arg, "'");
-            if (!found->takes_value && value != nullptr)
-                return usage_error("option '", arg, "' takes no value");
-        } else {
-            // One short option, its value attached or not (-cO); after -h or
-            // -V the rest of a cluster such as -hV does not matter.
-            name = short_form;
-            for (const option_name &o : options)
-                if (arg[1] == o.short_name)
-                    found = &o;
-            if (found == nullptr)
-                return usage_error("unknown option '", short_form, "'");
-            if (found->takes_value && arg[2] != '\0')
-                value = arg + 2;
-        }
-        if (found->takes_value && value == nullptr) {
-            if (i + 1 == argc)
-                return usage_error("option '", name, "' needs a value");
-            value = argv[++i];
-        }
-        const int status = take(found->id, name, value == nullptr ? "" : value);
-        if (status >= 0)
-            return status;
-        if (found->id == option::level || found->id == option::seed)
-            needs_computer = found->long_name;
     }
+    if (optind < argc)
+        return usage_error("unexpected argument '", argv[optind], "'");
     if (needs_computer != nullptr && computer == 0)
         return usage_error("--", needs_computer, " needs --computer");
     return -1;

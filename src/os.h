@@ -4,6 +4,9 @@
 #ifndef TICTACTOE_OS_H
 #define TICTACTOE_OS_H
 
+// Readies the process before any input or output: a write past a file size limit
+// must fail, as on a full disk, rather than kill the game.
+void os_start();
 // Reads up to `size` bytes of standard input, waiting for them if need be: the
 // count read, 0 at the end of input, -1 when the read failed (errno says why).
 long os_read(char *buf, long size);
@@ -13,12 +16,13 @@ long os_write(const char *buf, long size);
 // Moves standard input back by `count` bytes where it is a file that can be moved
 // back, so that what the game did not use is left for the next reader.
 void os_unread(long count);
-// True when standard output is a terminal or a console window.
-bool os_is_terminal();
+// True when standard input, or standard output, is a terminal or a console window.
+bool os_input_is_terminal();
+bool os_output_is_terminal();
+// Drops the keys typed at the terminal on standard input that nothing has read yet.
+void os_discard_typed();
 // Clears the terminal or console on standard output, and its scrollback.
 void os_clear_screen();
-// Waits long enough for a person to take in what the screen shows.
-void os_pause();
 // True when the game runs in a console window opened for it alone, which closes
 // as soon as it exits (a double-click on Windows).
 bool os_own_window();

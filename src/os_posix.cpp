@@ -2,22 +2,44 @@
 #include "os.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <iostream>
-#include <poll.h>
+#include <sys/select.h>
+#include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
-// Waits until fd is ready for `events`, has hung up or has failed; what poll saw.
-static short wait_for(int fd, short events)
+// Waits until fd can be read (or written), has hung up or has failed; false if
+// the wait itself failed. select, not poll: macOS's poll does not work on terminals.
+static bool wait_for(int fd, bool for_writing)
 {
-    pollfd p = {fd, events, 0};
-    while (poll(&p, 1, -1) < 0)
+    for (;;) {
+        fd_set fds;
+        FD_ZERO(&fds);
+        FD_SET(fd, &fds);
+        if (select(fd + 1, for_writing ? nullptr : &fds, for_writing ? &fds : nullptr, nullptr,
+                   nullptr) >= 0)
+            return true;
         if (errno != EINTR)
-            return POLLERR;
-    return p.revents;
+            return false;
+    }
+}
+
+// True when standard input is a FIFO (or pipe) opened without blocking.
+static bool nonblocking_fifo()
+{
+    struct stat st;
+    const int flags = fcntl(STDIN_FILENO, F_GETFL);
+    return fstat(STDIN_FILENO, &st) == 0 && S_ISFIFO(st.st_mode) && flags >= 0 &&
+           (flags & O_NONBLOCK) != 0;
+}
+
+void os_start()
+{
+    std::signal(SIGXFSZ, SIG_IGN); // the write then fails with EFBIG
 }
 
 long os_read(char *buf, long size)
@@ -30,20 +52,21 @@ long os_read(char *buf, long size)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            wait_for(STDIN_FILENO, POLLIN);
+            if (!wait_for(STDIN_FILENO, false))
+                return -1;
             continue;
         }
         if (n < 0)
             return -1;
         // A FIFO opened without blocking reads as ended until its first writer
         // comes: wait for input or a hang-up first (Linux reports neither before
-        // the first writer, and a hang-up after the last). A file at its end is
-        // always ready, so the second end in a row is final.
-        const int flags = fcntl(STDIN_FILENO, F_GETFL);
-        if (waited_at_end || flags < 0 || (flags & O_NONBLOCK) == 0)
+        // the first writer, and a hang-up after the last). A FIFO at its end
+        // stays ready, so the second end in a row is final. A terminal's end
+        // (Ctrl-D) is final at once.
+        if (waited_at_end || !nonblocking_fifo())
             return 0;
-        if ((wait_for(STDIN_FILENO, POLLIN) & POLLIN) == 0)
-            return 0;
+        if (!wait_for(STDIN_FILENO, false))
+            return -1;
         waited_at_end = true;
     }
 }
@@ -54,10 +77,12 @@ long os_write(const char *buf, long size)
         const ssize_t n = write(STDOUT_FILENO, buf, static_cast<size_t>(size));
         if (n >= 0)
             return n;
-        if (errno == EAGAIN || errno == EWOULDBLOCK)
-            wait_for(STDOUT_FILENO, POLLOUT);
-        else if (errno != EINTR)
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            if (!wait_for(STDOUT_FILENO, true))
+                return -1;
+        } else if (errno != EINTR) {
             return -1;
+        }
     }
 }
 
@@ -67,9 +92,20 @@ void os_unread(long count)
         lseek(STDIN_FILENO, -count, SEEK_CUR); // fails, harmlessly, on pipes and terminals
 }
 
-bool os_is_terminal()
+bool os_input_is_terminal()
+{
+    return isatty(STDIN_FILENO) == 1;
+}
+
+bool os_output_is_terminal()
 {
     return isatty(STDOUT_FILENO) == 1;
+}
+
+void os_discard_typed()
+{
+    if (os_input_is_terminal())
+        tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
 // A terminal that calls itself dumb (Emacs' shell, some screen readers) takes no
@@ -83,13 +119,6 @@ void os_clear_screen()
     }();
     if (!dumb)
         std::cout << "\033[H\033[2J\033[3J";
-}
-
-void os_pause()
-{
-    timespec left = {0, 800000000};
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
 }
 
 bool os_own_window()

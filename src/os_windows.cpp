@@ -6,6 +6,17 @@
 #include <iostream>
 #include <windows.h>
 
+// True when `handle` is a console.
+static bool console(DWORD handle)
+{
+    DWORD mode;
+    return GetConsoleMode(GetStdHandle(handle), &mode) != 0;
+}
+
+void os_start()
+{
+}
+
 long os_read(char *buf, long size)
 {
     for (;;) {
@@ -27,14 +38,24 @@ long os_write(const char *buf, long size)
 void os_unread(long count)
 {
     // Text-mode reads turn CR LF into LF, so the count of bytes used does not
-    // tell where the file stands: a file holds one game on Windows.
+    // tell where the file stands: a file is read by one run on Windows.
     (void)count;
 }
 
-bool os_is_terminal()
+bool os_input_is_terminal()
 {
-    DWORD mode;
-    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+    return console(STD_INPUT_HANDLE);
+}
+
+bool os_output_is_terminal()
+{
+    return console(STD_OUTPUT_HANDLE);
+}
+
+void os_discard_typed()
+{
+    if (os_input_is_terminal())
+        FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
 }
 
 void os_clear_screen()
@@ -52,15 +73,9 @@ void os_clear_screen()
     SetConsoleCursorPosition(out, home);
 }
 
-void os_pause()
-{
-    Sleep(800);
-}
-
 bool os_own_window()
 {
-    DWORD mode, processes[2];
-    return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0 &&
-           GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0 &&
+    DWORD processes[2];
+    return os_input_is_terminal() && os_output_is_terminal() &&
            GetConsoleProcessList(processes, 2) == 1;
 }

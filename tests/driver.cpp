@@ -5,9 +5,11 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,6 +19,7 @@ namespace {
 
 const std::string prompt_end = "turn : ";
 const auto patience = std::chrono::seconds(10); // a hung game fails in seconds
+const int fifo_writer_delay_ms = 500; // how long a FIFO's first writer stays away
 
 bool ends_with(const std::string &s, const std::string &tail)
 {
@@ -75,6 +78,7 @@ Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt, cons
     }
     if (pid == 0) {
         std::signal(SIGPIPE, SIG_DFL);
+        std::signal(SIGXFSZ, SIG_DFL);
         switch (setup.keyboard) {
         case Keyboard::directory:
             put(open("/", O_RDONLY | O_DIRECTORY), 0);
@@ -91,8 +95,15 @@ Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt, cons
         default:
             put(setup.input_fd >= 0 ? setup.input_fd : in[0], 0);
         }
-        if (setup.screen == Screen::full_disk)
+        if (setup.screen == Screen::full_disk) {
             put(open("/dev/full", O_WRONLY), 1);
+        } else if (setup.screen == Screen::small_file) {
+            const rlimit one_kb = {1024, 1024};
+            FILE *file = std::tmpfile();
+            if (file == nullptr || setrlimit(RLIMIT_FSIZE, &one_kb) != 0)
+                _exit(126);
+            put(fileno(file), 1);
+        }
         else if (setup.screen == Screen::closed)
             close(1);
         else
@@ -127,12 +138,20 @@ Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt, cons
     while (from_out >= 0 || from_err >= 0) {
         if (pending.empty() && next < chunks.size() && r.out.size() > seen &&
             ends_with(r.out, prompt_end)) {
-            pending = chunks[next++];
             seen = r.out.size();
             if (!fifo.empty() && to_game < 0) {
+                // The FIFO's writer comes only once the game has sat at its first
+                // prompt for a while, so that its first read has surely found no
+                // writer: a game that takes that for the end has stopped by then.
+                pollfd quiet = {from_out, POLLIN, 0};
+                if (poll(&quiet, 1, fifo_writer_delay_ms) != 0) {
+                    next = chunks.size();
+                    continue;
+                }
                 to_game = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
                 fcntl(to_game, F_SETFL, O_NONBLOCK);
             }
+            pending = chunks[next++];
         }
         if (to_game >= 0 && pending.empty() && next == chunks.size()) {
             close(to_game);

@@ -18,8 +18,9 @@ struct Outcome {
 // cannot be read, or nothing at all.
 enum class Keyboard { pipe, nonblocking_pipe, nonblocking_fifo, reset_socket, directory, closed };
 
-// Where the game's standard output goes.
-enum class Screen { pipe, nonblocking_pipe, full_disk, closed };
+// Where the game's standard output goes: a pipe to the test, the same pipe left
+// non-blocking, a full disk, nowhere, or a file that may not grow past 1 KB.
+enum class Screen { pipe, nonblocking_pipe, full_disk, closed, small_file };
 
 struct Launch {
     std::vector<std::string> args; // the command line after the program's name

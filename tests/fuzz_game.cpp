@@ -33,7 +33,6 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     FILE *input = std::tmpfile();
     const int screen = open("/dev/null", O_WRONLY);
     check(input != nullptr && screen >= 0 && dup2(fileno(input), 0) == 0 && dup2(screen, 1) == 1);
-    open_console();
     return 0;
 }
 
@@ -41,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     check(ftruncate(0, 0) == 0 && lseek(0, 0, SEEK_SET) == 0);
     check(write(0, data, size) == static_cast<ssize_t>(size) && lseek(0, 0, SEEK_SET) == 0);
-    restart_input();
+    open_console(); // a fresh console for each input, as for each run
     InProcess::new_game();
 
     int moves = 0;

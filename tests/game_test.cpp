@@ -35,9 +35,11 @@ TEST(Gameover, DecidesFromTheGrid)
     }
 }
 
-// Box n is row (n - 1) / 3, column (n - 1) % 3, and takes the mark in turn.
+// Boxes are numbered left to right, top to bottom; the named one takes the mark in turn.
 TEST(PlayerTurn, PlacesTheMarkInTheNamedBox)
 {
+    const int rows[9] = {0, 0, 0, 1, 1, 1, 2, 2, 2};
+    const int columns[9] = {0, 1, 2, 0, 1, 2, 0, 1, 2};
     InProcess game;
     for (int box = 1; box <= 9; box++) {
         SCOPED_TRACE("box " + std::to_string(box));
@@ -46,8 +48,8 @@ TEST(PlayerTurn, PlacesTheMarkInTheNamedBox)
         player_turn();
         EXPECT_EQ(game.shown(), text::p1);
         EXPECT_EQ(choice, box);
-        EXPECT_EQ(row, (box - 1) / 3);
-        EXPECT_EQ(column, (box - 1) % 3);
+        EXPECT_EQ(row, rows[box - 1]);
+        EXPECT_EQ(column, columns[box - 1]);
         EXPECT_EQ(board[row][column], 'X');
         EXPECT_EQ(turn, 'O');
     }

@@ -69,8 +69,10 @@ protected:
     [[nodiscard]] bool marked() const { return access(mark.c_str(), F_OK) == 0; }
 
     // Starts the game on a new terminal of type `term`, forgetting the one a
-    // finished game had.
-    void start(const std::vector<std::string> &args = {}, const char *term = "xterm")
+    // finished game had; `nonblocking` leaves the terminal as some programs
+    // leave it for the next.
+    void start(const std::vector<std::string> &args = {}, const char *term = "xterm",
+               bool nonblocking = false)
     {
         if (master >= 0)
             close(master);
@@ -92,6 +94,8 @@ protected:
                 _exit(126);
             if (fd > 2)
                 close(fd);
+            if (nonblocking)
+                fcntl(0, F_SETFL, O_NONBLOCK);
             setenv("PATH", path.c_str(), 1);
             setenv("TERM", term, 1);
             exec_game(args);
@@ -213,36 +217,44 @@ TEST_F(Terminal, WholeGamesOnClearedScreens)
     EXPECT_FALSE(marked()) << "the game started another program";
 }
 
-// Ctrl-D at the prompt ends the game with a message, not a verdict.
+struct EndOfInput {
+    const char *name;
+    bool nonblocking;
+    std::vector<std::string> typed; // each at a new prompt
+    std::string shown;              // after the title
+};
+
+// clang-format off
+const EndOfInput ends[] = {
+    {"AtTheSecondPrompt", false, {"7\n", "\x04"},
+     join({clear, screen("123456789"), p1, "7\n", clear, screen("123456X89"), p2, "\n"})},
+    // Ctrl-D after a half-typed answer hands over what was typed, and the game
+    // waits for the rest of its line; the next Ctrl-D, now on an empty line,
+    // ends the game, whatever was cut short.
+    {"AfterHalfTypedLetters", false, {"abc\x04\x04"},
+     join({clear, screen("123456789"), p1, "abc", invalid, p1, "\n"})},
+    {"AfterAHalfTypedSign", false, {"+\x04\x04"},
+     join({clear, screen("123456789"), p1, "+", invalid, p1, "\n"})},
+    {"AfterAHalfTypedHugeNumber", false, {"99999999999\x04\x04"},
+     join({clear, screen("123456789"), p1, "99999999999", invalid, p1, "\n"})},
+    // A terminal left non-blocking is waited on for keys, but its end is final.
+    {"OnANonBlockingTerminal", true, {"7\n", "\x04"},
+     join({clear, screen("123456789"), p1, "7\n", clear, screen("123456X89"), p2, "\n"})},
+};
+// clang-format on
+
+// Ctrl-D on an empty line ends the game at once, with a message, not a verdict.
 TEST_F(Terminal, EndOfInputKeyStopsTheGame)
 {
-    start();
-    ASSERT_TRUE(wait_for_prompt());
-    type("7\n");
-    ASSERT_TRUE(wait_for_prompt());
-    type("\x04");
-    EXPECT_EQ(finish(), 1);
-    EXPECT_PRED_FORMAT2(same,
-                        on_terminal(join({title, clear, screen("123456789"), p1, "7\n", clear,
-                                          screen("123456X89"), p2, "\n", input_ended})),
-                        seen);
-}
-
-// Ctrl-D after a half-typed answer hands over what was typed; the next Ctrl-D,
-// now on an empty line, ends the game, whatever the answer was cut short in.
-TEST_F(Terminal, SecondEndOfInputKeyAfterAHalfTypedAnswerStopsTheGame)
-{
-    for (const char *typed : {"abc", "+", "99999999999"}) {
-        SCOPED_TRACE(typed);
-        start();
-        ASSERT_TRUE(wait_for_prompt());
-        type(std::string(typed) + "\x04");
-        type("\x04");
+    for (const EndOfInput &e : ends) {
+        SCOPED_TRACE(e.name);
+        start({}, "xterm", e.nonblocking);
+        for (const std::string &keys : e.typed) {
+            ASSERT_TRUE(wait_for_prompt());
+            type(keys);
+        }
         EXPECT_EQ(finish(), 1);
-        EXPECT_PRED_FORMAT2(same,
-                            on_terminal(join({title, clear, screen("123456789"), p1, typed, invalid,
-                                              p1, "\n", input_ended})),
-                            seen);
+        EXPECT_PRED_FORMAT2(same, on_terminal(join({title, e.shown, input_ended})), seen);
     }
 }
 

@@ -158,24 +158,44 @@ bool have_dev_full()
 
 // A game that cannot be shown is stopped and reported, never played blind to a
 // status of 0, whether the output fails at once or once its buffer fills, and
-// even when the input runs out too.
+// even when the input runs out too; a file that may grow no further fails the
+// write as a full disk does, instead of killing the game. The answers to
+// --help and --version fail the same way.
 TEST(BrokenScreen, StopsWithStatus2)
 {
     std::string junk;
     for (int i = 0; i < 100000; i++)
         junk += "no\n";
-    for (Screen screen : {Screen::full_disk, Screen::closed}) {
-        if (screen == Screen::full_disk && !have_dev_full()) {
+    const struct {
+        Screen screen;
+        const char *name;
+    } screens[] = {{Screen::full_disk, "/dev/full"},
+                   {Screen::closed, "closed"},
+                   {Screen::small_file, "a file of at most 1 KB"}};
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+        bool fills_a_kb; // writes more than a file of 1 KB can take
+    } runs[] = {{{}, "1\n4\n2\n5\n3\n", true},
+                {{}, junk + "1\n4\n2\n5\n3\n", true},
+                {{}, "1\n2\n", false},
+                {{"--help"}, "", false},
+                {{"--version"}, "", false}};
+    for (const auto &s : screens) {
+        if (s.screen == Screen::full_disk && !have_dev_full()) {
             std::printf("skipped /dev/full: this system has none\n");
             continue;
         }
-        for (const std::string &input :
-             {std::string("1\n4\n2\n5\n3\n"), junk + "1\n4\n2\n5\n3\n", std::string("1\n2\n")}) {
-            SCOPED_TRACE(std::string(screen == Screen::closed ? "closed" : "/dev/full") + ", " +
-                         std::to_string(input.size()) + " bytes of input");
+        for (const auto &run : runs) {
+            if (s.screen == Screen::small_file && !run.fills_a_kb)
+                continue;
+            SCOPED_TRACE(std::string(s.name) + ", " +
+                         (run.args.empty() ? "" : run.args[0] + ", ") +
+                         std::to_string(run.input.size()) + " bytes of input");
             Launch setup;
-            setup.screen = screen;
-            const Outcome r = run_game(input, setup);
+            setup.screen = s.screen;
+            setup.args = run.args;
+            const Outcome r = run_game(run.input, setup);
             EXPECT_FALSE(r.hung);
             EXPECT_EQ(r.status, 2);
             EXPECT_EQ(r.err, "tictactoe: cannot write to standard output\n");
@@ -290,16 +310,35 @@ TEST(UnreadableInput, IsNamed)
     }
 }
 
+// A file holding `text`, open at its start, for a game's standard input.
+FILE *file_of(const std::string &text)
+{
+    FILE *file = std::tmpfile();
+    if (file == nullptr || std::fwrite(text.data(), 1, text.size(), file) != text.size())
+        return nullptr;
+    std::fflush(file);
+    std::rewind(file);
+    return file;
+}
+
+// What is left of `file` for the next reader.
+std::string rest_of(FILE *file)
+{
+    std::string rest;
+    char buf[256];
+    for (ssize_t n; (n = read(fileno(file), buf, sizeof buf)) > 0;)
+        rest.append(buf, static_cast<size_t>(n));
+    return rest;
+}
+
+const std::string two_games = "1 4 2 5 3\n1\n4\n2\n5\n3\nthe rest\n";
+
 // A file of two games played by two runs in turn: each run leaves the file just
 // after the last number it took, so the next reader gets the rest.
 TEST(FileInput, EachRunLeavesTheRestForTheNext)
 {
-    FILE *file = std::tmpfile();
+    FILE *file = file_of(two_games);
     ASSERT_NE(file, nullptr);
-    const std::string games = "1 4 2 5 3\n1\n4\n2\n5\n3\nthe rest\n";
-    ASSERT_EQ(std::fwrite(games.data(), 1, games.size(), file), games.size());
-    std::fflush(file);
-    std::rewind(file);
     Launch setup;
     setup.input_fd = fileno(file);
     for (int run = 1; run <= 2; run++) {
@@ -308,10 +347,60 @@ TEST(FileInput, EachRunLeavesTheRestForTheNext)
         EXPECT_PRED_FORMAT2(same, x_wins_top_row, r.out);
         EXPECT_EQ(r.status, 0);
     }
-    char rest[64] = {};
-    EXPECT_EQ(read(fileno(file), rest, sizeof rest - 1), 10);
-    EXPECT_STREQ(rest, "\nthe rest\n");
+    EXPECT_EQ(rest_of(file), "\nthe rest\n");
     std::fclose(file);
+}
+
+// A run that ends any other way after reading leaves the rest too: here the
+// first game is played whole, and only its final flush finds the file full.
+TEST(FileInput, AFailedRunLeavesTheRestToo)
+{
+    FILE *file = file_of(two_games);
+    ASSERT_NE(file, nullptr);
+    Launch setup;
+    setup.input_fd = fileno(file);
+    setup.screen = Screen::small_file;
+    const Outcome r = run_game("", setup);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(rest_of(file), two_games.substr(std::string("1 4 2 5 3").size()));
+    std::fclose(file);
+}
+
+struct ComputerGame {
+    const char *name;
+    std::vector<std::string> args;
+    std::string input;
+    std::string out;
+};
+
+// Whole games against the computer with a fixed seed: the computer's moves read
+// as typed ones, and the games are the same on every system.
+// clang-format off
+const ComputerGame computer_games[] = {
+    {"HardWinsAfterARefusal", {"--computer=O", "--seed=42"}, "5\n9\n7\n6\n",
+     join({title, screen("123456789"), p1, screen("1234X6789"), p2, "7\n", screen("1234X6O89"),
+           p1, screen("1234X6O8X"), p2, "1\n", screen("O234X6O8X"), p1, filled, p1,
+           screen("O234XXO8X"), p2, "4\n", screen("O23OXXO8X"), o_wins})},
+    {"EasyLoses", {"-cO", "--level", "easy", "-s", "3"}, "1\n4\n2\n5\n3\n",
+     join({title, screen("123456789"), p1, screen("X23456789"), p2, "4\n", screen("X23O56789"),
+           p1, filled, p1, screen("XX3O56789"), p2, "6\n", screen("XX3O5O789"), p1,
+           screen("XX3OXO789"), p2, "7\n", screen("XX3OXOO89"), p1, screen("XXXOXOO89"),
+           x_wins})},
+};
+// clang-format on
+
+TEST(ComputerGames, PipedTranscripts)
+{
+    for (const ComputerGame &g : computer_games) {
+        SCOPED_TRACE(g.name);
+        Launch setup;
+        setup.args = g.args;
+        const Outcome r = run_game(g.input, setup);
+        EXPECT_FALSE(r.hung);
+        EXPECT_PRED_FORMAT2(same, g.out, r.out);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.status, 0);
+    }
 }
 
 } // namespace
