@@ -1,16 +1,24 @@
 // The computer player: which boxes it may take at each level, and its choice
 // among them.
 //
-// hard plays perfectly: every box is scored by playing the game out every way
-// there is, each side always choosing its best, with a quicker win scoring
-// higher and a slower loss less low. Scores are remembered for each grid (at
-// most 3^9 of them), so a move costs microseconds. Choices come from a Mersenne
-// Twister whose raw output the standard fixes, reduced here rather than by a
-// library distribution, so a seed gives the same game everywhere.
+// hard never loses and sets traps. Every box is scored by playing the game out
+// every way there is, each side always choosing its best, with a quicker win
+// scoring higher and a slower loss less low: hard takes the quickest win it
+// can force, and in a lost position the slowest loss. Where best play draws, it
+// keeps the draw, and among the moves that do it takes those that most often
+// win against a person who errs: one who, at each move, with even odds either
+// takes any free box or plays as medium does. That chance is worked out
+// exactly, as a fraction, so that every build makes the same choices.
+// Scores and chances are remembered for each grid (at most 3^9 of them), so a
+// move costs microseconds. Choices come from a Mersenne Twister whose raw
+// output the standard fixes, reduced here rather than by a library
+// distribution, so a seed gives the same game everywhere.
 #include "game_state.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <numeric>
 #include <random>
 
 char computer = 0;
@@ -29,6 +37,33 @@ std::mt19937 random_bits(static_cast<std::mt19937::result_type>(
 
 // The score of each grid to the side to move, plus `known`; 0 while not worked out.
 signed char scores[positions];
+
+// A probability as an exact fraction in lowest terms. Its denominators stay
+// below 2^10 in this game, so the cross products that compare two never come
+// near 64 bits.
+struct fraction {
+    std::uint64_t num = 0, den = 0; // den 0: not worked out yet
+};
+
+fraction reduced(std::uint64_t num, std::uint64_t den)
+{
+    const std::uint64_t common = std::gcd(num, den);
+    return {num / common, den / common};
+}
+
+bool operator<(const fraction &a, const fraction &b)
+{
+    return a.num * b.den < b.num * a.den;
+}
+
+bool operator==(const fraction &a, const fraction &b)
+{
+    return a.num == b.num && a.den == b.den;
+}
+
+// The chance that hard wins from each grid against a person who errs, for the
+// computer playing X ([0]) and O ([1]).
+fraction chances[2][positions];
 
 bool taken(char cell)
 {
@@ -68,6 +103,26 @@ int free_boxes(const char *grid)
         if (!taken(grid[box]))
             boxes |= 1 << box;
     return boxes;
+}
+
+// How many boxes `boxes` holds.
+int count(int boxes)
+{
+    int n = 0;
+    for (int box = 0; box < 9; box++)
+        n += (boxes >> box) & 1;
+    return n;
+}
+
+// The boxes medium may take for `mover`: those completing its own line, else
+// those blocking the other's, else any free box.
+int medium_boxes(const char *grid, char mover)
+{
+    if (const int wins = completing(grid, mover))
+        return wins;
+    if (const int blocks = completing(grid, mover == 'X' ? 'O' : 'X'))
+        return blocks;
+    return free_boxes(grid);
 }
 
 int index_of(const char *grid)
@@ -110,8 +165,11 @@ int score(char *grid, char mover, int marks)
     return best;
 }
 
-// The boxes whose move scores best for `mover`.
-int best_boxes(char *grid, char mover)
+fraction chance(char *grid, char computer_mark, int marks);
+
+// The boxes hard may take for `mover`: the best scores, and among moves that
+// keep a draw those with the best chance against a person who errs.
+int hard_boxes(char *grid, char mover)
 {
     int marks = 0;
     for (int box = 0; box < 9; box++)
@@ -128,7 +186,67 @@ int best_boxes(char *grid, char mover)
         if (s == best)
             boxes |= 1 << box;
     }
-    return boxes;
+    if (best != 0)
+        return boxes; // the quickest win, or the slowest loss
+    fraction top{0, 1};
+    int traps = 0;
+    for (int box = 0; box < 9; box++) {
+        if (((boxes >> box) & 1) == 0)
+            continue;
+        const char digit = grid[box];
+        grid[box] = mover;
+        const fraction c = chance(grid, mover, marks + 1);
+        grid[box] = digit;
+        if (top < c) {
+            top = c;
+            traps = 0;
+        }
+        if (c == top)
+            traps |= 1 << box;
+    }
+    return traps;
+}
+
+// The chance that hard, playing `computer_mark`, wins from `grid`, which holds
+// `marks` marks, against a person who errs: at hard's turn the best of its
+// moves, at the person's the chances after each box weighted by how likely
+// the person is to take it.
+fraction chance(char *grid, char computer_mark, int marks)
+{
+    const char person = computer_mark == 'X' ? 'O' : 'X';
+    if (has_line(grid, computer_mark))
+        return {1, 1};
+    if (has_line(grid, person) || marks == 9)
+        return {0, 1};
+    fraction &remembered = chances[computer_mark == 'O' ? 1 : 0][index_of(grid)];
+    if (remembered.den != 0)
+        return remembered;
+    const char mover = marks % 2 == 0 ? 'X' : 'O';
+    const int free = free_boxes(grid);
+    const int likely = medium_boxes(grid, person);
+    const std::uint64_t f = static_cast<std::uint64_t>(count(free));
+    const std::uint64_t m = static_cast<std::uint64_t>(count(likely));
+    const int moves = mover == computer_mark ? hard_boxes(grid, mover) : free;
+    fraction sum{0, 1};
+    for (int box = 0; box < 9; box++) {
+        if (((moves >> box) & 1) == 0)
+            continue;
+        const char digit = grid[box];
+        grid[box] = mover;
+        const fraction c = chance(grid, computer_mark, marks + 1);
+        grid[box] = digit;
+        if (mover == computer_mark) {
+            sum = std::max(sum, c);
+        } else {
+            // Any free box with odds 1/2f, and each of medium's with 1/2m more.
+            const std::uint64_t weight = m + (((likely >> box) & 1) != 0 ? f : 0);
+            sum = reduced(sum.num * c.den + weight * c.num * sum.den, sum.den * c.den);
+        }
+    }
+    if (mover != computer_mark)
+        sum = reduced(sum.num, sum.den * 2 * f * m);
+    remembered = sum;
+    return sum;
 }
 
 // A number from 0 to n - 1, every one as likely: raw numbers from the top of
@@ -151,18 +269,13 @@ int computer_moves()
     char grid[9];
     for (int box = 0; box < 9; box++)
         grid[box] = board[box / 3][box % 3];
-    const char other = turn == 'X' ? 'O' : 'X';
     switch (computer_level) {
     case level::easy:
         break;
     case level::medium:
-        if (const int wins = completing(grid, turn))
-            return wins;
-        if (const int blocks = completing(grid, other))
-            return blocks;
-        break;
+        return medium_boxes(grid, turn);
     case level::hard:
-        return best_boxes(grid, turn);
+        return hard_boxes(grid, turn);
     }
     return free_boxes(grid);
 }
@@ -170,10 +283,7 @@ int computer_moves()
 int computer_choice()
 {
     const int moves = computer_moves();
-    unsigned long count = 0;
-    for (int box = 0; box < 9; box++)
-        count += (moves >> box) & 1;
-    unsigned long nth = uniform(count);
+    unsigned long nth = uniform(static_cast<unsigned long>(count(moves)));
     for (int box = 0;; box++)
         if (((moves >> box) & 1) != 0 && nth-- == 0)
             return box + 1;

@@ -158,6 +158,8 @@ bool wait_for_enter()
 {
     in->drop();
     os_discard_typed();
+    if (!std::cout.flush())
+        return false;
     char c = 0;
     long n = 0;
     while ((n = os_read(&c, 1)) == 1 && c != '\n') {
@@ -171,11 +173,11 @@ void keep_window_open(bool screen_failed)
 {
     if (!os_own_window())
         return;
-    const char question[] = "Press Enter to close this window.";
-    if (screen_failed)
-        std::cerr << question;
-    else
-        std::cout << question << std::flush;
+    if (screen_failed) { // the question goes where the error message went
+        std::cout.rdbuf(std::cerr.rdbuf());
+        std::cout.clear();
+    }
+    std::cout << "Press Enter to close this window.";
     wait_for_enter();
 }
 

@@ -20,8 +20,9 @@ void hand_back_input();
 // At a terminal, shows what has been written and gives the players a moment to
 // see it; keys typed meanwhile at a terminal are dropped, as typed blind.
 void show_for_a_moment();
-// Waits for a line typed from now on, dropping what was read or typed before;
-// false when input ended or failed first.
+// Drops what was read or typed so far, shows what has been written (a question),
+// and waits for a line typed after it; false when output or input failed, or
+// input ended, first.
 bool wait_for_enter();
 // In a window of the game's own, asks for Enter before the window closes: on
 // standard error when standard output has failed.

@@ -3,6 +3,7 @@
 #include "game_state.h"
 
 #include <cstddef>
+#include <cstring>
 #include <iostream>
 
 const char title[] = "\t\t\tT I C K -- T A C -- T O E -- G A M E\t\t\t"
@@ -28,6 +29,19 @@ void display_board()
     }
 
     clear_screen();
-    std::cout << title << "PLAYER - 1 [X]\t PLAYER - 2 [O]\n";
+    std::cout << title;
+    if (computer == 'X')
+        std::cout << "COMPUTER [X]\t PLAYER - 2 [O]\n";
+    else if (computer == 'O')
+        std::cout << "PLAYER - 1 [X]\t COMPUTER [O]\n";
+    else
+        std::cout << "PLAYER - 1 [X]\t PLAYER - 2 [O]\n";
     std::cout.write(grid, sizeof grid - 1);
+    // After the computer's move, which the person has only glimpsed at its
+    // prompt, the screen says where it went: the person is in turn, or the
+    // game is over, and `choice` still holds the computer's box.
+    const bool computer_moved = computer != 0 && turn != computer &&
+                                std::memcmp(board, "123456789", 9) != 0;
+    if (computer_moved)
+        std::cout << "\tComputer [" << computer << "] took box " << choice << '\n';
 }

@@ -1,5 +1,7 @@
-// The game state and the end-of-game test.
+// The game state, the number of games a run plays, and the end-of-game test.
 #include "game_state.h"
+
+#include <cstring>
 
 char board[3][3] = {{'1', '2', '3'}, {'4', '5', '6'}, {'7', '8', '9'}};
 char turn = 'X';
@@ -7,6 +9,15 @@ int choice = 0;
 int row = 0;
 int column = 0;
 bool draw = false;
+int games = 1;
+
+void new_game()
+{
+    std::memcpy(board, "123456789", 9);
+    turn = 'X';
+    choice = row = column = 0;
+    draw = false;
+}
 
 // Free cells hold nine different digits, so three equal cells are always one
 // player's marks: the line tests never need to look at 'X' or 'O'.

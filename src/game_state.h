@@ -1,5 +1,5 @@
-// Everything the parts of the game share: the state of the one game a run plays,
-// the computer player's settings, and the functions that work on them. Each
+// Everything the parts of the game share: the state of the game being played,
+// the run's settings, and the functions that work on them. Each
 // variable is defined once: the game state in game.cpp, the computer's in computer.cpp.
 #ifndef TICTACTOE_GAME_STATE_H
 #define TICTACTOE_GAME_STATE_H
@@ -10,6 +10,7 @@ extern int choice;       // the last number read from the players
 extern int row;          // row of the last box number read that was 1 to 9
 extern int column;       // column of that box number
 extern bool draw;        // set by gameover() when the grid fills without a line
+extern int games;        // how many games the run plays, one after the other
 
 extern const char title[]; // the two title lines every screen starts with
 
@@ -21,6 +22,8 @@ extern level computer_level; // how well it plays
 // to be played, or else the exit status, having answered --help or --version
 // or named what is wrong with the command line.
 int read_command_line(int argc, char *argv[]);
+// Puts the game state back as a run starts it, for the next game.
+void new_game();
 // True while the game goes on, false once a line is complete or the grid is full.
 bool gameover();
 // Clears the screen (on a console only) and draws the title and the grid.

@@ -1,12 +1,13 @@
 // Noughts and crosses for two players at one keyboard, or for one against the
 // computer.
 //
-// main plays exactly one game: it draws the board before every move, lets the
-// player in turn move, and once a line is complete or the grid is full draws the
-// final board and names the winner. Exit status: 0 when the game was played to
-// its end (or --help or --version answered), 1 when standard input ended or
-// could not be read first, 2 when standard output failed, whatever else
-// happened, and 64 for a wrong command line.
+// main plays one game, or as many as --games asks for, each from a new grid: it
+// draws the board before every move, lets the player in turn move, and once a
+// line is complete or the grid is full draws the final board and names the
+// winner; after each of several games it gives the score so far. Exit status:
+// 0 when every game was played to its end (or --help or --version answered), 1
+// when standard input ended or could not be read first, 2 when standard output
+// failed, whatever else happened, and 64 for a wrong command line.
 #include "console.h"
 #include "game_state.h"
 
@@ -24,25 +25,22 @@ static const char *verdict()
     return "\nCongratulations!Player with 'X' has won the game";
 }
 
-// Ends a game that has run out of moves: the prompt's line is ended, and the
-// reason told, unless the screen itself has failed.
-static int input_failed()
+// Ends a run whose input has run out or failed `when`: the waiting line is
+// ended, and the reason told, unless the screen itself has failed.
+static int input_failed(const char *when)
 {
     if (!(std::cout << '\n').flush())
         return output_failed();
     if (const int error = input_error())
         std::cerr << "tictactoe: cannot read standard input: " << std::strerror(error) << '\n';
     else
-        std::cerr << "tictactoe: input ended before the game was over\n";
+        std::cerr << "tictactoe: input ended " << when << '\n';
     return 1;
 }
 
-// Plays the game the command line asks for; the exit status.
-static int play(int argc, char *argv[])
+// Plays one game to its verdict; -1 when it got there, or else the exit status.
+static int play_game()
 {
-    if (const int status = read_command_line(argc, argv); status >= 0)
-        return status;
-
     std::cout << title;
     while (gameover()) {
         display_board();
@@ -53,16 +51,64 @@ static int play(int argc, char *argv[])
         if (!std::cout)
             return output_failed();
         if (!std::cin)
-            return input_failed();
+            return input_failed("before the game was over");
     }
     display_board();
-    const char *message = verdict();
-    std::cout << message;
-    // A shell at a terminal starts its prompt where the cursor is left.
-    if (on_console() && message[std::strlen(message) - 1] != '\n')
-        std::cout << '\n';
-    if (!std::cout.flush())
-        return output_failed();
+    std::cout << verdict();
+    return -1;
+}
+
+// The wins of each side and the draws so far.
+static int x_wins = 0, o_wins = 0, draws = 0;
+
+// One side of the score: its name, its mark and its wins.
+static void side(char mark, int player, int wins)
+{
+    if (mark == computer)
+        std::cout << "Computer [" << mark << "] " << wins;
+    else
+        std::cout << "Player " << player << " [" << mark << "] " << wins;
+}
+
+// The score after game `game`, on a line of its own.
+static void score(int game)
+{
+    if (game < games)
+        std::cout << "\tAfter game " << game << " of " << games << ": ";
+    else
+        std::cout << "\tFinal score after " << games << " games: ";
+    side('X', 1, x_wins);
+    std::cout << ", ";
+    side('O', 2, o_wins);
+    std::cout << ", draws " << draws << '\n';
+}
+
+// Plays the games the command line asks for; the exit status.
+static int play(int argc, char *argv[])
+{
+    if (const int status = read_command_line(argc, argv); status >= 0)
+        return status;
+
+    for (int game = 1; game <= games; game++) {
+        if (game > 1)
+            new_game();
+        if (const int status = play_game(); status >= 0)
+            return status;
+        // A shell, or the score, starts where the cursor is left.
+        if ((on_console() || games > 1) && !draw)
+            std::cout << '\n';
+        if (games > 1) {
+            (draw ? draws : turn == 'X' ? o_wins : x_wins)++;
+            score(game);
+        }
+        if (game < games && players_at_console()) {
+            std::cout << "\tPress Enter for game " << game + 1 << " of " << games << '.';
+            if (!wait_for_enter())
+                return std::cout ? input_failed("before the next game") : output_failed();
+        }
+        if (!std::cout.flush())
+            return output_failed();
+    }
     return 0;
 }
 

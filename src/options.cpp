@@ -20,28 +20,33 @@ const char help[] = "Usage: tictactoe [OPTION]...\n"
                     "  -c, --computer=MARK  the computer plays MARK: X (it moves first) or O\n"
                     "  -l, --level=LEVEL    how well it plays: easy, medium or hard (the default)\n"
                     "  -s, --seed=N         make its choices repeat: N from 0 to 4294967295\n"
+                    "  -g, --games=N        play N games in a row and keep the score: N from 1\n"
+                    "                       to 1000 (the default is 1)\n"
                     "  -h, --help           show this help and exit\n"
                     "  -V, --version        show the version and the license and exit\n"
                     "\n"
                     "At each prompt, type the number of a free box and press Enter; the boxes\n"
                     "are numbered 1 to 9, left to right and top to bottom.\n"
                     "\n"
-                    "Exit status: 0 the game was played to its end, 1 input ended or could not\n"
-                    "be read, 2 output could not be written, 64 the command line was wrong.\n";
+                    "Exit status: 0 every game was played to its end, 1 input ended or could\n"
+                    "not be read first, 2 output could not be written, 64 the command line was\n"
+                    "wrong.\n";
 
 const char version[] = "tictactoe " TICTACTOE_VERSION "\n" TICTACTOE_COPYRIGHT "\n"
                        "MIT License: you may use, copy, change and share it; it comes with\n"
                        "no warranty. See the LICENSE file for the terms.\n";
 
 const int usage_status = 64; // EX_USAGE
+const int most_games = 1000;
 
 // '+': the options end at the first argument that is not one; ':': a missing
 // value is told apart from an unknown option.
-const char short_options[] = "+:c:l:s:hV";
+const char short_options[] = "+:c:l:s:g:hV";
 const option long_options[] = {
     {"computer", required_argument, nullptr, 'c'},
     {"level", required_argument, nullptr, 'l'},
     {"seed", required_argument, nullptr, 's'},
+    {"games", required_argument, nullptr, 'g'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -129,6 +134,13 @@ int take(int c, const char *value)
             return usage_error("--", name, " takes a number from 0 to 4294967295, not '", value,
                                "'");
         seed_computer(static_cast<unsigned long>(seed));
+        break;
+    }
+    case 'g': {
+        const long long n = number_from(value, most_games);
+        if (n < 1)
+            return usage_error("--", name, " takes a number from 1 to 1000, not '", value, "'");
+        games = static_cast<int>(n);
         break;
     }
     }

@@ -135,7 +135,7 @@ struct Start {
     std::vector<std::string> args;
     char computer;
     level at;
-    long seed; // the seed the computer's choices then follow, or -1 for none
+    long long seed; // the seed the computer's choices then follow, or -1 for none
 };
 
 // Command lines that start a game: long options cut short, values after '='

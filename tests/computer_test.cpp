@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bitset>
+#include <initializer_list>
+#include <numeric>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -98,14 +102,114 @@ TEST(Hard, NeverLosesAndTakesEveryImmediateWin)
     }
 }
 
-// Among equally good moves hard takes any, but a quicker win beats a slower one.
-TEST(Hard, ChoosesAmongEqualsAndWinsQuickly)
+// The boxes as bits, bit n - 1 for box n.
+int boxes(std::initializer_list<int> numbers)
+{
+    int bits = 0;
+    for (int n : numbers)
+        bits |= 1 << (n - 1);
+    return bits;
+}
+
+struct HardChoice {
+    const char *grid;
+    char turn;
+    int moves;
+    const char *why;
+};
+
+// clang-format off
+const HardChoice hard_choices[] = {
+    {"123456789", 'X', boxes({1, 3, 7, 9}), "a corner: the opening an erring player most often loses to"},
+    {"1234X6789", 'O', boxes({1, 3, 7, 9}), "a corner against the centre"},
+    {"X23456789", 'O', boxes({5}), "the centre against a corner: the one move that does not lose"},
+    {"1X3456789", 'O', boxes({1, 3}), "a corner beside the edge taken"},
+    {"XX3OO6789", 'X', boxes({3}), "the win at once, not a slower one"},
+};
+// clang-format on
+
+TEST(Hard, ChoosesTheBestTraps)
 {
     computer_level = level::hard;
-    InProcess::new_game();
-    EXPECT_EQ(computer_moves(), 0x1ff) << "every opening draws with best play";
-    InProcess::new_game("XX3OO6789");
-    EXPECT_EQ(computer_moves(), 1 << 2) << "box 3 wins at once";
+    for (const HardChoice &c : hard_choices) {
+        SCOPED_TRACE(std::string(c.grid) + ", " + c.turn + ": " + c.why);
+        InProcess::new_game(c.grid);
+        turn = c.turn;
+        EXPECT_EQ(computer_moves(), c.moves);
+    }
+}
+
+// A chance as an exact fraction in lowest terms.
+struct Odds {
+    unsigned long long num, den;
+
+    Odds operator+(const Odds &o) const { return lowest(num * o.den + o.num * den, den * o.den); }
+    Odds operator*(const Odds &o) const { return lowest(num * o.num, den * o.den); }
+    bool operator==(const Odds &o) const { return num == o.num && den == o.den; }
+    static Odds lowest(unsigned long long n, unsigned long long d)
+    {
+        const unsigned long long g = std::gcd(n, d);
+        return {n / g, d / g};
+    }
+};
+
+std::ostream &operator<<(std::ostream &out, const Odds &o)
+{
+    return out << o.num << '/' << o.den;
+}
+
+// The chance that the computer wins from here against a person who, at each
+// move, with even odds takes any free box or plays as medium would (completes
+// a line, else blocks one, else any box), walking every line of play: every
+// box the person may take, and every box the computer may choose, each as
+// likely as the others.
+Odds chance_to_win(char computer)
+{
+    const char person = computer == 'X' ? 'O' : 'X';
+    const std::string g = grid_now();
+    if (has_line(g.c_str(), computer))
+        return {1, 1};
+    if (has_line(g.c_str(), person) || free_boxes() == 0)
+        return {0, 1};
+    const int free = free_boxes();
+    int moves = computer_moves(), likely = 0;
+    if (turn == person) {
+        likely = winning_boxes(person);
+        likely = likely != 0 ? likely : winning_boxes(computer);
+        likely = likely != 0 ? likely : free;
+        moves = free;
+    }
+    const auto bits = [](int b) { return static_cast<unsigned long long>(std::bitset<9>(b).count()); };
+    Odds sum{0, 1};
+    for (int box = 0; box < 9; box++) {
+        if ((moves >> box & 1) == 0)
+            continue;
+        const Odds odds = turn == computer ? Odds{1, bits(moves)}
+                                           : Odds{1, 2 * bits(free)} +
+                                                 Odds{(likely >> box & 1) != 0 ? 1ULL : 0, 2 * bits(likely)};
+        const char mover = turn;
+        board[box / 3][box % 3] = mover;
+        turn = person == mover ? computer : person;
+        sum = sum + odds * chance_to_win(computer);
+        board[box / 3][box % 3] = static_cast<char>('1' + box);
+        turn = mover;
+    }
+    return sum;
+}
+
+// Against a person who errs, hard wins as often as any player that never loses can.
+TEST(Hard, WinsAsOftenAsCanBeAgainstAPersonWhoErrs)
+{
+    computer_level = level::hard;
+    const struct {
+        char computer;
+        Odds most;
+    } cases[] = {{'X', {493, 512}}, {'O', {22, 35}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string("computer plays ") + c.computer);
+        InProcess::new_game();
+        EXPECT_EQ(chance_to_win(c.computer), c.most);
+    }
 }
 
 struct Position {
@@ -151,7 +255,7 @@ TEST(Choice, EveryAllowedBoxAndNoOther)
         InProcess::new_game(c.grid);
         turn = 'X';
         const int allowed = computer_moves();
-        EXPECT_EQ(allowed, c.at == level::easy ? free_boxes() : 0x1ff);
+        EXPECT_EQ(allowed, c.at == level::easy ? free_boxes() : boxes({1, 3, 7, 9}));
         int seen = 0;
         for (unsigned long seed = 0; seed < 200; seed++) {
             seed_computer(seed);

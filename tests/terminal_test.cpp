@@ -58,7 +58,7 @@ protected:
     void TearDown() override
     {
         if (pid > 0) {
-            kill(pid, SIGKILL);
+            kill(-pid, SIGKILL);
             waitpid(pid, nullptr, 0);
         }
         if (master >= 0)
@@ -98,7 +98,24 @@ protected:
                 fcntl(0, F_SETFL, O_NONBLOCK);
             setenv("PATH", path.c_str(), 1);
             setenv("TERM", term, 1);
-            exec_game(args);
+            // As a shell does, this process starts the game and, once it is
+            // over, reads what is left typed at the terminal, which a shell
+            // would run as a command; it shows it, and ends as the game did.
+            const pid_t game = fork();
+            if (game == 0)
+                exec_game(args);
+            int status = 0;
+            if (game < 0 || waitpid(game, &status, 0) != game)
+                _exit(126);
+            fcntl(0, F_SETFL, O_NONBLOCK);
+            char left[256];
+            const ssize_t n = read(0, left, sizeof left);
+            if (n > 0) {
+                const std::string shown = "[left for the shell: " +
+                                          std::string(left, static_cast<size_t>(n)) + "]";
+                (void)!write(1, shown.data(), shown.size());
+            }
+            _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
         }
     }
 
@@ -115,7 +132,7 @@ protected:
             pollfd p = {master, POLLIN, 0};
             if (poll(&p, 1, 10000) != 1) {
                 ADD_FAILURE() << "the game waits without showing its prompt";
-                kill(pid, SIGKILL);
+                kill(-pid, SIGKILL);
                 return false;
             }
             char buf[4096];
@@ -183,16 +200,17 @@ const TerminalGame terminal_games[] = {
     {"ComputerOpens",
      {"--computer", "X", "--seed", "7"},
      "xterm",
-     {"1", "5", "9", "3", "7", "4", "8"},
-     {"123456789", "X23456789", "X234O6789", "X234O678X", "X2O4O678X", "X2O4O6X8X", "X2OOO6X8X",
-      "X2OOO6XXX"},
+     {"9", "5", "2", "4", "6", "8", "3"},
+     {"123456789", "12345678X", "1234O678X", "1X34O678X", "1X3OO678X", "1X3OOX78X", "1X3OOX7OX",
+      "1XXOOX7OX"},
      x_wins + "\n"},
 };
 
 // Every board comes on a cleared screen with the scrollback wiped too, each prompt
 // is shown before the game waits, typed answers echo where the prompt left the
-// cursor, the verdict leaves the cursor at the start of a line, and no other
-// program is started to clear the screen.
+// cursor, the board after a computer's move says where it went, the verdict
+// leaves the cursor at the start of a line, and no other program is started to
+// clear the screen.
 TEST_F(Terminal, WholeGamesOnClearedScreens)
 {
     for (const TerminalGame &g : terminal_games) {
@@ -200,6 +218,14 @@ TEST_F(Terminal, WholeGamesOnClearedScreens)
         start(g.args, g.term);
         const std::string wipe = std::string(g.term) == "dumb" ? "" : clear;
         const char computer = g.args.empty() ? ' ' : g.args[1][0];
+        // The board before move i, and after the last.
+        auto board = [&](size_t i) {
+            if (computer == ' ')
+                return screen(g.grids[i]);
+            if (i > 0 && (i - 1) % 2 == (computer == 'X' ? 0 : 1))
+                return after_computer(g.grids[i], computer, std::stoi(g.moves[i - 1]));
+            return screen(g.grids[i], computer == 'X' ? computer_x : computer_o);
+        };
         std::string want = title;
         for (size_t i = 0; i < g.moves.size(); i++) {
             const char mover = i % 2 == 0 ? 'X' : 'O';
@@ -208,11 +234,11 @@ TEST_F(Terminal, WholeGamesOnClearedScreens)
                 ASSERT_TRUE(wait_for_prompt(prompt.substr(1)));
                 type(g.moves[i] + "\n");
             }
-            want += join({wipe, screen(g.grids[i]), prompt, g.moves[i], "\n"});
+            want += join({wipe, board(i), prompt, g.moves[i], "\n"});
         }
         EXPECT_EQ(finish(), 0);
         EXPECT_PRED_FORMAT2(
-            same, on_terminal(join({want, wipe, screen(g.grids.back()), g.verdict})), seen);
+            same, on_terminal(join({want, wipe, board(g.moves.size()), g.verdict})), seen);
     }
     EXPECT_FALSE(marked()) << "the game started another program";
 }
@@ -255,6 +281,79 @@ TEST_F(Terminal, EndOfInputKeyStopsTheGame)
         }
         EXPECT_EQ(finish(), 1);
         EXPECT_PRED_FORMAT2(same, on_terminal(join({title, e.shown, input_ended})), seen);
+    }
+}
+
+// Keys typed while the computer shows its move were typed blind: they are
+// dropped, mid-game and after the computer's last move, when the shell would
+// run them. Numbers typed earlier on one line, before the board they answer
+// was hidden, still count: 5 and then 9 here.
+TEST_F(Terminal, KeysTypedBlindAreDropped)
+{
+    start({"--computer=O", "--seed=42"});
+    std::string want = title;
+    const struct {
+        const char *typed;         // at the person's prompt, or "" when the line typed before answers it
+        const char *board, *reply; // then the board and the computer's move
+        const char *blind;         // typed while the computer's move is shown
+    } turns[] = {{"5 9", "1234X6789", "7", "3"},
+                 {"", "1234X6O8X", "1", "7"},
+                 {"6", "O234XXO8X", "4", "echo LEAKED"}};
+    std::string before = screen("123456789", computer_o);
+    for (const auto &t : turns) {
+        if (*t.typed != '\0') {
+            ASSERT_TRUE(wait_for_prompt());
+            type(std::string(t.typed) + "\n");
+        }
+        ASSERT_TRUE(wait_for_prompt(p2.substr(1) + t.reply + "\r\n"));
+        type(std::string(t.blind) + "\n");
+        want += join({clear, before, p1, *t.typed != '\0' ? std::string(t.typed) + "\n" : "", clear,
+                      screen(t.board, computer_o), p2, t.reply, "\n", t.blind, "\n"});
+        std::string grid = t.board;
+        grid[std::stoi(t.reply) - 1] = 'O';
+        before = after_computer(grid, 'O', std::stoi(t.reply));
+    }
+    EXPECT_EQ(finish(), 0);
+    EXPECT_PRED_FORMAT2(same, on_terminal(join({want, clear, before, o_wins, "\n"})), seen);
+}
+
+struct BetweenGames {
+    const char *name;
+    std::vector<std::pair<std::string, std::string>> typed; // what to wait for, then the keys
+    std::string shown; // after the first game's verdict
+    int status;
+};
+
+const std::string after_first = "\tAfter game 1 of 2: Player 1 [X] 1, Player 2 [O] 0, draws 0\n"
+                                "\tPress Enter for game 2 of 2.";
+
+// clang-format off
+const BetweenGames between_games[] = {
+    // The 7 left on the first game's line does not answer the question.
+    {"EnterStartsTheNext", {{"turn : ", "1 4 2 5 3 7\n"}, {"of 2.", "\n"}, {"turn : ", "\x04"}},
+     join({after_first, "\n", title, clear, screen("123456789"), p1, "\n", input_ended}), 1},
+    {"EndOfInputAtTheQuestion", {{"turn : ", "1 4 2 5 3\n"}, {"of 2.", "\x04"}},
+     join({after_first, "\n", "tictactoe: input ended before the next game\n"}), 1},
+};
+// clang-format on
+
+// With several games at a terminal, the next waits for Enter, pressed after the
+// question: what was read or typed before does not count.
+TEST_F(Terminal, NextGameWaitsForEnter)
+{
+    for (const BetweenGames &b : between_games) {
+        SCOPED_TRACE(b.name);
+        start({"--games=2"});
+        for (const auto &[wait, keys] : b.typed) {
+            ASSERT_TRUE(wait_for_prompt(wait));
+            type(keys);
+        }
+        EXPECT_EQ(finish(), b.status);
+        const std::string first = join({title, clear, screen("123456789"), p1, b.typed[0].second, clear,
+                                        screen("X23456789"), p2, clear, screen("X23O56789"), p1,
+                                        clear, screen("XX3O56789"), p2, clear, screen("XX3OO6789"),
+                                        p1, clear, screen("XXXOO6789"), x_wins, "\n"});
+        EXPECT_PRED_FORMAT2(same, on_terminal(first + b.shown), seen);
     }
 }
 

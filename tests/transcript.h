@@ -20,8 +20,13 @@ inline const std::string o_wins = "\nCongratulations!Player with 'O' has won the
 inline const std::string drawn = "\nGAME DRAW!!!\n";
 inline const std::string input_ended = "tictactoe: input ended before the game was over\n";
 
+// Who plays which mark, as the screen says: two players, or the computer as X or O.
+inline const std::string two_players = "PLAYER - 1 [X]\t PLAYER - 2 [O]\n";
+inline const std::string computer_x = "COMPUTER [X]\t PLAYER - 2 [O]\n";
+inline const std::string computer_o = "PLAYER - 1 [X]\t COMPUTER [O]\n";
+
 // One drawing of the board; `grid` lists the nine cells row by row, e.g. "X234O6789".
-inline std::string screen(const std::string &grid)
+inline std::string screen(const std::string &grid, const std::string &legend = two_players)
 {
     const std::string spacer = "\t\t     |     |    \n";
     const std::string rule = "\t\t  ___|_____|____\n";
@@ -29,8 +34,15 @@ inline std::string screen(const std::string &grid)
         return "\t\t  " + grid.substr(3 * r, 1) + "  |  " + grid.substr(3 * r + 1, 1) + "  |  " +
                grid.substr(3 * r + 2, 1) + "\n";
     };
-    return title + "PLAYER - 1 [X]\t PLAYER - 2 [O]\n" + spacer + cells(0) + rule + spacer +
-           cells(1) + rule + spacer + cells(2) + spacer;
+    return title + legend + spacer + cells(0) + rule + spacer + cells(1) + rule + spacer +
+           cells(2) + spacer;
+}
+
+// The board right after the computer, playing `mark`, took `box`.
+inline std::string after_computer(const std::string &grid, char mark, int box)
+{
+    return screen(grid, mark == 'X' ? computer_x : computer_o) + "\tComputer [" +
+           std::string(1, mark) + "] took box " + std::to_string(box) + "\n";
 }
 
 // The pieces of a transcript, joined.

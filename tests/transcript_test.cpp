@@ -378,13 +378,15 @@ struct ComputerGame {
 // clang-format off
 const ComputerGame computer_games[] = {
     {"HardWinsAfterARefusal", {"--computer=O", "--seed=42"}, "5\n9\n7\n6\n",
-     join({title, screen("123456789"), p1, screen("1234X6789"), p2, "7\n", screen("1234X6O89"),
-           p1, screen("1234X6O8X"), p2, "1\n", screen("O234X6O8X"), p1, filled, p1,
-           screen("O234XXO8X"), p2, "4\n", screen("O23OXXO8X"), o_wins})},
+     join({title, screen("123456789", computer_o), p1, screen("1234X6789", computer_o), p2, "7\n",
+           after_computer("1234X6O89", 'O', 7), p1, screen("1234X6O8X", computer_o), p2, "1\n",
+           after_computer("O234X6O8X", 'O', 1), p1, filled, p1, screen("O234XXO8X", computer_o),
+           p2, "4\n", after_computer("O23OXXO8X", 'O', 4), o_wins})},
     {"EasyLoses", {"-cO", "--level", "easy", "-s", "3"}, "1\n4\n2\n5\n3\n",
-     join({title, screen("123456789"), p1, screen("X23456789"), p2, "4\n", screen("X23O56789"),
-           p1, filled, p1, screen("XX3O56789"), p2, "6\n", screen("XX3O5O789"), p1,
-           screen("XX3OXO789"), p2, "7\n", screen("XX3OXOO89"), p1, screen("XXXOXOO89"),
+     join({title, screen("123456789", computer_o), p1, screen("X23456789", computer_o), p2, "4\n",
+           after_computer("X23O56789", 'O', 4), p1, filled, p1, screen("XX3O56789", computer_o),
+           p2, "6\n", after_computer("XX3O5O789", 'O', 6), p1, screen("XX3OXO789", computer_o),
+           p2, "7\n", after_computer("XX3OXOO89", 'O', 7), p1, screen("XXXOXOO89", computer_o),
            x_wins})},
 };
 // clang-format on
