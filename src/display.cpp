@@ -40,8 +40,8 @@ void display_board()
     // After the computer's move, which the person has only glimpsed at its
     // prompt, the screen says where it went: the person is in turn, or the
     // game is over, and `choice` still holds the computer's box.
-    const bool computer_moved = computer != 0 && turn != computer &&
-                                std::memcmp(board, "123456789", 9) != 0;
+    const bool computer_moved =
+        computer != 0 && turn != computer && std::memcmp(board, "123456789", 9) != 0;
     if (computer_moved)
         std::cout << "\tComputer [" << computer << "] took box " << choice << '\n';
 }

@@ -13,9 +13,7 @@ static bool console(DWORD handle)
     return GetConsoleMode(GetStdHandle(handle), &mode) != 0;
 }
 
-void os_start()
-{
-}
+void os_start() {}
 
 long os_read(char *buf, long size)
 {

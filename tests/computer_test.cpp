@@ -179,14 +179,17 @@ Odds chance_to_win(char computer)
         likely = likely != 0 ? likely : free;
         moves = free;
     }
-    const auto bits = [](int b) { return static_cast<unsigned long long>(std::bitset<9>(b).count()); };
+    const auto bits = [](int b) {
+        return static_cast<unsigned long long>(std::bitset<9>(b).count());
+    };
     Odds sum{0, 1};
     for (int box = 0; box < 9; box++) {
         if ((moves >> box & 1) == 0)
             continue;
-        const Odds odds = turn == computer ? Odds{1, bits(moves)}
-                                           : Odds{1, 2 * bits(free)} +
-                                                 Odds{(likely >> box & 1) != 0 ? 1ULL : 0, 2 * bits(likely)};
+        const Odds odds = turn == computer
+                              ? Odds{1, bits(moves)}
+                              : Odds{1, 2 * bits(free)} +
+                                    Odds{(likely >> box & 1) != 0 ? 1ULL : 0, 2 * bits(likely)};
         const char mover = turn;
         board[box / 3][box % 3] = mover;
         turn = person == mover ? computer : person;

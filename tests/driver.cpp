@@ -19,7 +19,7 @@ namespace {
 
 const std::string prompt_end = "turn : ";
 const auto patience = std::chrono::seconds(10); // a hung game fails in seconds
-const int fifo_writer_delay_ms = 500; // how long a FIFO's first writer stays away
+const int fifo_writer_delay_ms = 500;           // how long a FIFO's first writer stays away
 
 bool ends_with(const std::string &s, const std::string &tail)
 {
@@ -103,8 +103,7 @@ Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt, cons
             if (file == nullptr || setrlimit(RLIMIT_FSIZE, &one_kb) != 0)
                 _exit(126);
             put(fileno(file), 1);
-        }
-        else if (setup.screen == Screen::closed)
+        } else if (setup.screen == Screen::closed)
             close(1);
         else
             put(out[1], 1);

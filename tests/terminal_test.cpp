@@ -111,8 +111,8 @@ protected:
             char left[256];
             const ssize_t n = read(0, left, sizeof left);
             if (n > 0) {
-                const std::string shown = "[left for the shell: " +
-                                          std::string(left, static_cast<size_t>(n)) + "]";
+                const std::string shown =
+                    "[left for the shell: " + std::string(left, static_cast<size_t>(n)) + "]";
                 (void)!write(1, shown.data(), shown.size());
             }
             _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
@@ -237,8 +237,8 @@ TEST_F(Terminal, WholeGamesOnClearedScreens)
             want += join({wipe, board(i), prompt, g.moves[i], "\n"});
         }
         EXPECT_EQ(finish(), 0);
-        EXPECT_PRED_FORMAT2(
-            same, on_terminal(join({want, wipe, board(g.moves.size()), g.verdict})), seen);
+        EXPECT_PRED_FORMAT2(same, on_terminal(join({want, wipe, board(g.moves.size()), g.verdict})),
+                            seen);
     }
     EXPECT_FALSE(marked()) << "the game started another program";
 }
@@ -293,7 +293,7 @@ TEST_F(Terminal, KeysTypedBlindAreDropped)
     start({"--computer=O", "--seed=42"});
     std::string want = title;
     const struct {
-        const char *typed;         // at the person's prompt, or "" when the line typed before answers it
+        const char *typed; // at the person's prompt, or "" when the line typed before answers it
         const char *board, *reply; // then the board and the computer's move
         const char *blind;         // typed while the computer's move is shown
     } turns[] = {{"5 9", "1234X6789", "7", "3"},
@@ -320,7 +320,7 @@ TEST_F(Terminal, KeysTypedBlindAreDropped)
 struct BetweenGames {
     const char *name;
     std::vector<std::pair<std::string, std::string>> typed; // what to wait for, then the keys
-    std::string shown; // after the first game's verdict
+    std::string shown;                                      // after the first game's verdict
     int status;
 };
 
@@ -349,10 +349,27 @@ TEST_F(Terminal, NextGameWaitsForEnter)
             type(keys);
         }
         EXPECT_EQ(finish(), b.status);
-        const std::string first = join({title, clear, screen("123456789"), p1, b.typed[0].second, clear,
-                                        screen("X23456789"), p2, clear, screen("X23O56789"), p1,
-                                        clear, screen("XX3O56789"), p2, clear, screen("XX3OO6789"),
-                                        p1, clear, screen("XXXOO6789"), x_wins, "\n"});
+        const std::string first = join({title,
+                                        clear,
+                                        screen("123456789"),
+                                        p1,
+                                        b.typed[0].second,
+                                        clear,
+                                        screen("X23456789"),
+                                        p2,
+                                        clear,
+                                        screen("X23O56789"),
+                                        p1,
+                                        clear,
+                                        screen("XX3O56789"),
+                                        p2,
+                                        clear,
+                                        screen("XX3OO6789"),
+                                        p1,
+                                        clear,
+                                        screen("XXXOO6789"),
+                                        x_wins,
+                                        "\n"});
         EXPECT_PRED_FORMAT2(same, on_terminal(first + b.shown), seen);
     }
 }

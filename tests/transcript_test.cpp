@@ -189,8 +189,7 @@ TEST(BrokenScreen, StopsWithStatus2)
         for (const auto &run : runs) {
             if (s.screen == Screen::small_file && !run.fills_a_kb)
                 continue;
-            SCOPED_TRACE(std::string(s.name) + ", " +
-                         (run.args.empty() ? "" : run.args[0] + ", ") +
+            SCOPED_TRACE(std::string(s.name) + ", " + (run.args.empty() ? "" : run.args[0] + ", ") +
                          std::to_string(run.input.size()) + " bytes of input");
             Launch setup;
             setup.screen = s.screen;
@@ -366,6 +365,65 @@ TEST(FileInput, AFailedRunLeavesTheRestToo)
     std::fclose(file);
 }
 
+struct SeveralGames {
+    const char *name;
+    std::vector<std::string> args;
+    std::string input;
+    std::string out;
+    int status;
+};
+
+// clang-format off
+const std::string draw_moves = "1 2 3 5 4 6 8 7 9\n";
+const std::string draw_game =
+    join({title, screen("123456789"), p1, screen("X23456789"), p2, screen("XO3456789"), p1,
+          screen("XOX456789"), p2, screen("XOX4O6789"), p1, screen("XOXXO6789"), p2,
+          screen("XOXXOO789"), p1, screen("XOXXOO7X9"), p2, screen("XOXXOOOX9"), p1,
+          screen("XOXXOOOXX"), drawn});
+
+// The moves 5 9 7 6 against hard playing O with seed 42: it wins after the 7 is refused.
+const std::string hard_wins_after_a_refusal =
+    join({title, screen("123456789", computer_o), p1, screen("1234X6789", computer_o), p2, "7\n",
+          after_computer("1234X6O89", 'O', 7), p1, screen("1234X6O8X", computer_o), p2, "1\n",
+          after_computer("O234X6O8X", 'O', 1), p1, filled, p1, screen("O234XXO8X", computer_o),
+          p2, "4\n", after_computer("O23OXXO8X", 'O', 4), o_wins});
+// clang-format on
+
+// Several games in a row from a script: each starts as a run does, the score
+// follows each verdict, and the marks stay with their players.
+// clang-format off
+const SeveralGames several_games[] = {
+    {"WinThenDraw", {"--games=2"}, "1 4 2 5 3\n" + draw_moves,
+     join({x_wins_top_row, "\n\tAfter game 1 of 2: Player 1 [X] 1, Player 2 [O] 0, draws 0\n",
+           draw_game, "\tFinal score after 2 games: Player 1 [X] 1, Player 2 [O] 0, draws 1\n"}),
+     0},
+    {"InputEndsInTheThirdGame", {"-g", "3"}, draw_moves + "1 4 2 5 3\n",
+     join({draw_game, "\tAfter game 1 of 3: Player 1 [X] 0, Player 2 [O] 0, draws 1\n",
+           x_wins_top_row, "\n\tAfter game 2 of 3: Player 1 [X] 1, Player 2 [O] 0, draws 1\n",
+           ended(join({title, screen("123456789"), p1}))}),
+     1},
+    {"TheScoreNamesTheComputer", {"--computer=O", "--seed=42", "--games=2"}, "5\n9\n7\n6\n",
+     join({hard_wins_after_a_refusal,
+           "\n\tAfter game 1 of 2: Player 1 [X] 0, Computer [O] 1, draws 0\n",
+           ended(join({title, screen("123456789", computer_o), p1}))}),
+     1},
+};
+// clang-format on
+
+TEST(SeveralGames, PipedTranscripts)
+{
+    for (const SeveralGames &g : several_games) {
+        SCOPED_TRACE(g.name);
+        Launch setup;
+        setup.args = g.args;
+        const Outcome r = run_game(g.input, setup);
+        EXPECT_FALSE(r.hung);
+        EXPECT_PRED_FORMAT2(same, g.out, r.out);
+        EXPECT_EQ(r.err, g.status == 0 ? "" : input_ended);
+        EXPECT_EQ(r.status, g.status);
+    }
+}
+
 struct ComputerGame {
     const char *name;
     std::vector<std::string> args;
@@ -378,10 +436,7 @@ struct ComputerGame {
 // clang-format off
 const ComputerGame computer_games[] = {
     {"HardWinsAfterARefusal", {"--computer=O", "--seed=42"}, "5\n9\n7\n6\n",
-     join({title, screen("123456789", computer_o), p1, screen("1234X6789", computer_o), p2, "7\n",
-           after_computer("1234X6O89", 'O', 7), p1, screen("1234X6O8X", computer_o), p2, "1\n",
-           after_computer("O234X6O8X", 'O', 1), p1, filled, p1, screen("O234XXO8X", computer_o),
-           p2, "4\n", after_computer("O23OXXO8X", 'O', 4), o_wins})},
+     hard_wins_after_a_refusal},
     {"EasyLoses", {"-cO", "--level", "easy", "-s", "3"}, "1\n4\n2\n5\n3\n",
      join({title, screen("123456789", computer_o), p1, screen("X23456789", computer_o), p2, "4\n",
            after_computer("X23O56789", 'O', 4), p1, filled, p1, screen("XX3O56789", computer_o),
