@@ -160,13 +160,10 @@ bool wait_for_enter()
     os_discard_typed();
     if (!std::cout.flush())
         return false;
-    char c = 0;
-    long n = 0;
-    while ((n = os_read(&c, 1)) == 1 && c != '\n') {
-    }
-    if (n < 0)
+    const int entered = os_read_line();
+    if (entered < 0)
         read_errno = errno;
-    return n == 1;
+    return entered == 1;
 }
 
 void keep_window_open(bool screen_failed)

@@ -13,6 +13,10 @@ long os_read(char *buf, long size);
 // Writes some of the `size` bytes to standard output, waiting if need be: the
 // count written, or -1 when the write failed.
 long os_write(const char *buf, long size);
+// Waits for a line typed at the terminal on standard input: 1 once it is
+// entered, 0 when the end of input (Ctrl-D, or Ctrl-Z at a console) is typed
+// instead, -1 when the read failed.
+int os_read_line();
 // Moves standard input back by `count` bytes where it is a file that can be moved
 // back, so that what the game did not use is left for the next reader.
 void os_unread(long count);

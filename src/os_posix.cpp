@@ -86,6 +86,15 @@ long os_write(const char *buf, long size)
     }
 }
 
+int os_read_line()
+{
+    char c = 0;
+    long n = 0;
+    while ((n = os_read(&c, 1)) == 1 && c != '\n') {
+    }
+    return static_cast<int>(n);
+}
+
 void os_unread(long count)
 {
     if (count > 0)

@@ -33,6 +33,28 @@ long os_write(const char *buf, long size)
     }
 }
 
+// Reads the console itself: the C runtime's reads may stay at the end of input
+// once Ctrl-Z has been typed, and a console can be read again after it.
+int os_read_line()
+{
+    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    bool line_start = true, ended = false;
+    for (;;) {
+        char buf[256];
+        DWORD n = 0;
+        if (!ReadConsoleA(in, buf, sizeof buf, &n, nullptr))
+            return -1;
+        if (n == 0)
+            return 0;
+        for (DWORD i = 0; i < n; i++) {
+            ended = ended || (line_start && buf[i] == '\x1a'); // Ctrl-Z, then Enter
+            line_start = false;
+            if (buf[i] == '\n')
+                return ended ? 0 : 1;
+        }
+    }
+}
+
 void os_unread(long count)
 {
     // Text-mode reads turn CR LF into LF, so the count of bytes used does not

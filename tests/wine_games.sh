@@ -38,4 +38,6 @@ done
 game "$games/x_wins" --computer=O --seed=42
 game "$games/draw" -cX -s 7 --level medium
 game "$games/o_wins" -c o -l easy -s 4294967295
+game "$games/draw" --games 2
+game "$games/x_wins" --comp=X --gam=3 --seed=11
 exit $failed
