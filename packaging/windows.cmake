@@ -5,14 +5,42 @@ enable_language(RC)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/tictactoe.rc.in tictactoe.rc @ONLY)
 target_sources(tictactoe PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/tictactoe.rc)
 
-foreach(text README.md LICENSE)
-  file(READ ${PROJECT_SOURCE_DIR}/${text} content)
-  string(REPLACE "\n" "\r\n" content "${content}")
-  get_filename_component(name ${text} NAME_WE)
-  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}.txt "${content}")
-  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${name}.txt DESTINATION .)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${text})
+# README.txt is written for Windows players: README.txt.in holds what only they
+# need (starting the game, shortcuts, Ctrl-Z), and each of its "<<NAME>>" lines
+# becomes the block of README.md between "<!-- README.txt: NAME -->" and
+# "<!-- README.txt end -->", as plain text: no backticks, and each table row
+# "| a | b |" as "a" with "b" indented under it, the header row dropped. A block
+# missing from README.md stops the configure step.
+file(READ ${PROJECT_SOURCE_DIR}/README.md markdown)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/README.txt.in README.txt.in @ONLY)
+file(READ ${CMAKE_CURRENT_BINARY_DIR}/README.txt.in readme)
+string(REGEX MATCHALL "<<[^>\n]+>>" markers "${readme}")
+foreach(marker IN LISTS markers)
+  string(REGEX REPLACE "^<<(.*)>>$" "\\1" name "${marker}")
+  set(begin "<!-- README.txt: ${name} -->\n")
+  string(FIND "${markdown}" "${begin}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "README.md has no block '${begin}' for README.txt")
+  endif()
+  string(LENGTH "${begin}" skip)
+  math(EXPR at "${at} + ${skip}")
+  string(SUBSTRING "${markdown}" ${at} -1 block)
+  string(FIND "${block}" "\n<!-- README.txt end -->" end)
+  string(SUBSTRING "${block}" 0 ${end} block)
+  string(REPLACE "`" "" block "${block}")
+  string(REGEX REPLACE "\\|[^\n]*\\|\n\\|[-|]+\\|\n" "" block "${block}")
+  string(REGEX REPLACE "\\| ([^|\n]*) \\| ([^\n]*) \\|" "  \\1\n      \\2" block "${block}")
+  string(REPLACE "${marker}" "${block}" readme "${readme}")
 endforeach()
+string(REPLACE "\n" "\r\n" readme "${readme}")
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/README.txt "${readme}")
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
+string(REPLACE "\n" "\r\n" license "${license}")
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt "${license}")
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt
+        DESTINATION .)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md
+                                                               ${PROJECT_SOURCE_DIR}/LICENSE)
 install(TARGETS tictactoe RUNTIME DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
