@@ -32,23 +32,24 @@ if(UNIX)
   target_compile_definitions(tictactoe_flags INTERFACE _FILE_OFFSET_BITS=64)
 endif()
 
-# Position-independent code for address-space randomization on ELF systems; a
-# static program gets it as -static-pie where the toolchain can link one.
-if(elf_hardening)
-  include(CheckPIESupported)
-  check_pie_supported()
-  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
-endif()
+# Position-independent code for address-space randomization on ELF systems. A
+# static program gets it as -static-pie where the toolchain can link one: those
+# flags go on the targets, because CMake's own PIE link flag (-pie) after them
+# makes GCC 12 link a dynamic PIE instead.
 if(TICTACTOE_STATIC)
   if(elf_hardening)
     check_flags(TICTACTOE_STATIC_PIE "-fPIE;-static-pie" "int main() {}")
   endif()
   if(TICTACTOE_STATIC_PIE)
-    set(CMAKE_CXX_LINK_OPTIONS_PIE -fPIE -static-pie) # what CMake links position-independent code with
+    target_compile_options(tictactoe_flags INTERFACE -fPIE)
+    target_link_options(tictactoe_flags INTERFACE -static-pie)
   else()
-    set(CMAKE_POSITION_INDEPENDENT_CODE OFF)
     target_link_options(tictactoe_flags INTERFACE -static)
   endif()
+elseif(elf_hardening)
+  include(CheckPIESupported)
+  check_pie_supported()
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 endif()
 
 # Release builds for ELF systems get the hardening Linux distributions build
