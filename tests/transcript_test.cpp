@@ -67,6 +67,7 @@ const Game games[] = {
            screen("XXXOXOXOO"), x_wins}),
      0},
     {"no_final_line_feed", x_wins_top_row, 0},
+    {"blank_lines", x_wins_top_row, 0}, // white space before the next number
     {"junk", // each unreadable line refused once
      join({title, screen("123456789"), p1, invalid, p1, invalid, p1, invalid, p1, invalid, p1,
            invalid, p1, invalid, top_row_moves}),
@@ -96,16 +97,26 @@ std::string input_of(const Game &g)
     return all.str();
 }
 
-// The input cut into lines, each keeping its line feed.
+// The input cut into the lines a player types at each prompt, each keeping its
+// line feed. A blank line answers no prompt: the game reads on past it, as past
+// any white space, so it is typed together with the line after it.
 std::vector<std::string> lines_of(const std::string &input)
 {
     std::vector<std::string> lines;
+    std::string blank; // the blank lines before the next line typed
     for (size_t at = 0; at < input.size();) {
         size_t end = input.find('\n', at);
         end = end == std::string::npos ? input.size() : end + 1;
-        lines.push_back(input.substr(at, end - at));
+        const std::string line = input.substr(at, end - at);
+        blank += line;
+        if (line.find_first_not_of(" \t\r\n") != std::string::npos) {
+            lines.push_back(blank);
+            blank.clear();
+        }
         at = end;
     }
+    if (!blank.empty())
+        lines.push_back(blank);
     return lines;
 }
 
@@ -115,6 +126,12 @@ void expect_outcome(const Game &g, const Outcome &r)
     EXPECT_PRED_FORMAT2(same, g.out, r.out);
     EXPECT_EQ(r.err, g.status == 0 ? "" : input_ended);
     EXPECT_EQ(r.status, g.status);
+}
+
+// A failing case is named by its game, not shown as bytes.
+void PrintTo(const Game &g, std::ostream *out)
+{
+    *out << g.name;
 }
 
 class Transcript : public testing::TestWithParam<Game> {};
@@ -148,7 +165,11 @@ TEST(Games, EveryFileHasARow)
     closedir(dir);
     for (const Game &g : games)
         rows.insert(g.name);
-    EXPECT_EQ(files, rows);
+    for (const std::string &f : files)
+        EXPECT_EQ(rows.count(f), 1U) << "tests/games/" << f << " has no row in games[]";
+    for (const std::string &r : rows)
+        EXPECT_EQ(files.count(r), 1U)
+            << "games[] has a row for " << r << ", but no file in tests/games/";
 }
 
 bool have_dev_full()
