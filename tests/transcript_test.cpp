@@ -103,20 +103,20 @@ std::string input_of(const Game &g)
 std::vector<std::string> lines_of(const std::string &input)
 {
     std::vector<std::string> lines;
-    std::string blank; // the blank lines before the next line typed
+    std::string typed; // what is typed at the next prompt: blank lines, then a line
     for (size_t at = 0; at < input.size();) {
         size_t end = input.find('\n', at);
         end = end == std::string::npos ? input.size() : end + 1;
         const std::string line = input.substr(at, end - at);
-        blank += line;
+        typed += line;
         if (line.find_first_not_of(" \t\r\n") != std::string::npos) {
-            lines.push_back(blank);
-            blank.clear();
+            lines.push_back(typed);
+            typed.clear();
         }
         at = end;
     }
-    if (!blank.empty())
-        lines.push_back(blank);
+    if (!typed.empty())
+        lines.push_back(typed);
     return lines;
 }
 
