@@ -224,8 +224,8 @@ fraction chance(char *grid, char computer_mark, int marks)
     const char mover = marks % 2 == 0 ? 'X' : 'O';
     const int free = free_boxes(grid);
     const int likely = medium_boxes(grid, person);
-    const std::uint64_t f = static_cast<std::uint64_t>(count(free));
-    const std::uint64_t m = static_cast<std::uint64_t>(count(likely));
+    const auto f = static_cast<std::uint64_t>(count(free));
+    const auto m = static_cast<std::uint64_t>(count(likely));
     const int moves = mover == computer_mark ? hard_boxes(grid, mover) : free;
     fraction sum{0, 1};
     for (int box = 0; box < 9; box++) {
