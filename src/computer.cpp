@@ -167,6 +167,17 @@ int score(char *grid, char mover, int marks)
 
 fraction chance(char *grid, char computer_mark, int marks);
 
+// The chance of `computer_mark` after `mover` takes the free `box` as mark
+// number `marks` + 1.
+fraction chance_of_move(char *grid, int box, char mover, char computer_mark, int marks)
+{
+    const char digit = grid[box];
+    grid[box] = mover;
+    const fraction c = chance(grid, computer_mark, marks + 1);
+    grid[box] = digit;
+    return c;
+}
+
 // The boxes hard may take for `mover`: the best scores, and among moves that
 // keep a draw those with the best chance against a person who errs.
 int hard_boxes(char *grid, char mover)
@@ -193,10 +204,7 @@ int hard_boxes(char *grid, char mover)
     for (int box = 0; box < 9; box++) {
         if (((boxes >> box) & 1) == 0)
             continue;
-        const char digit = grid[box];
-        grid[box] = mover;
-        const fraction c = chance(grid, mover, marks + 1);
-        grid[box] = digit;
+        const fraction c = chance_of_move(grid, box, mover, mover, marks);
         if (top < c) {
             top = c;
             traps = 0;
@@ -231,10 +239,7 @@ fraction chance(char *grid, char computer_mark, int marks)
     for (int box = 0; box < 9; box++) {
         if (((moves >> box) & 1) == 0)
             continue;
-        const char digit = grid[box];
-        grid[box] = mover;
-        const fraction c = chance(grid, computer_mark, marks + 1);
-        grid[box] = digit;
+        const fraction c = chance_of_move(grid, box, mover, computer_mark, marks);
         if (mover == computer_mark) {
             sum = std::max(sum, c);
         } else {

@@ -1,6 +1,7 @@
 // Everything the parts of the game share: the state of the game being played,
-// the run's settings, and the functions that work on them. Each
-// variable is defined once: the game state in game.cpp, the computer's in computer.cpp.
+// the run's settings, and the functions that work on them. Each variable is
+// defined once: the game state and the number of games in game.cpp, the
+// computer's settings in computer.cpp.
 #ifndef TICTACTOE_GAME_STATE_H
 #define TICTACTOE_GAME_STATE_H
 
@@ -18,7 +19,7 @@ enum class level { easy, medium, hard };
 extern char computer;        // the mark the computer plays, or 0 when two people play
 extern level computer_level; // how well it plays
 
-// Reads the command line into the computer's settings. Returns -1 when a game is
+// Reads the command line into the run's settings. Returns -1 when the games are
 // to be played, or else the exit status, having answered --help or --version
 // or named what is wrong with the command line.
 int read_command_line(int argc, char *argv[]);
@@ -26,7 +27,8 @@ int read_command_line(int argc, char *argv[]);
 void new_game();
 // True while the game goes on, false once a line is complete or the grid is full.
 bool gameover();
-// Clears the screen (on a console only) and draws the title and the grid.
+// Clears the screen (on a console only) and draws the title, the legend and the
+// grid, and under it the box the computer has just taken.
 void display_board();
 // Plays one move of the player in turn, asking again until a free box is named.
 // Returns early, with no mark placed, only when standard input has ended or failed

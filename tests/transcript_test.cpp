@@ -386,7 +386,7 @@ TEST(FileInput, AFailedRunLeavesTheRestToo)
     std::fclose(file);
 }
 
-struct SeveralGames {
+struct OptionsGame {
     const char *name;
     std::vector<std::string> args;
     std::string input;
@@ -410,10 +410,20 @@ const std::string hard_wins_after_a_refusal =
           p2, "4\n", after_computer("O23OXXO8X", 'O', 4), o_wins});
 // clang-format on
 
-// Several games in a row from a script: each starts as a run does, the score
-// follows each verdict, and the marks stay with their players.
+// Whole games with options, from a script. Against the computer with a fixed
+// seed, its moves read as typed ones, and the games are the same on every
+// system. Several games in a row each start as a run does, the score follows
+// each verdict, and the marks stay with their players.
 // clang-format off
-const SeveralGames several_games[] = {
+const OptionsGame options_games[] = {
+    {"HardWinsAfterARefusal", {"--computer=O", "--seed=42"}, "5\n9\n7\n6\n",
+     hard_wins_after_a_refusal, 0},
+    {"EasyLoses", {"-cO", "--level", "easy", "-s", "3"}, "1\n4\n2\n5\n3\n",
+     join({title, screen("123456789", computer_o), p1, screen("X23456789", computer_o), p2, "4\n",
+           after_computer("X23O56789", 'O', 4), p1, filled, p1, screen("XX3O56789", computer_o),
+           p2, "6\n", after_computer("XX3O5O789", 'O', 6), p1, screen("XX3OXO789", computer_o),
+           p2, "7\n", after_computer("XX3OXOO89", 'O', 7), p1, screen("XXXOXOO89", computer_o),
+           x_wins}), 0},
     {"WinThenDraw", {"--games=2"}, "1 4 2 5 3\n" + draw_moves,
      join({x_wins_top_row, "\n\tAfter game 1 of 2: Player 1 [X] 1, Player 2 [O] 0, draws 0\n",
            draw_game, "\tFinal score after 2 games: Player 1 [X] 1, Player 2 [O] 0, draws 1\n"}),
@@ -431,9 +441,9 @@ const SeveralGames several_games[] = {
 };
 // clang-format on
 
-TEST(SeveralGames, PipedTranscripts)
+TEST(GamesWithOptions, PipedTranscripts)
 {
-    for (const SeveralGames &g : several_games) {
+    for (const OptionsGame &g : options_games) {
         SCOPED_TRACE(g.name);
         Launch setup;
         setup.args = g.args;
@@ -442,42 +452,6 @@ TEST(SeveralGames, PipedTranscripts)
         EXPECT_PRED_FORMAT2(same, g.out, r.out);
         EXPECT_EQ(r.err, g.status == 0 ? "" : input_ended);
         EXPECT_EQ(r.status, g.status);
-    }
-}
-
-struct ComputerGame {
-    const char *name;
-    std::vector<std::string> args;
-    std::string input;
-    std::string out;
-};
-
-// Whole games against the computer with a fixed seed: the computer's moves read
-// as typed ones, and the games are the same on every system.
-// clang-format off
-const ComputerGame computer_games[] = {
-    {"HardWinsAfterARefusal", {"--computer=O", "--seed=42"}, "5\n9\n7\n6\n",
-     hard_wins_after_a_refusal},
-    {"EasyLoses", {"-cO", "--level", "easy", "-s", "3"}, "1\n4\n2\n5\n3\n",
-     join({title, screen("123456789", computer_o), p1, screen("X23456789", computer_o), p2, "4\n",
-           after_computer("X23O56789", 'O', 4), p1, filled, p1, screen("XX3O56789", computer_o),
-           p2, "6\n", after_computer("XX3O5O789", 'O', 6), p1, screen("XX3OXO789", computer_o),
-           p2, "7\n", after_computer("XX3OXOO89", 'O', 7), p1, screen("XXXOXOO89", computer_o),
-           x_wins})},
-};
-// clang-format on
-
-TEST(ComputerGames, PipedTranscripts)
-{
-    for (const ComputerGame &g : computer_games) {
-        SCOPED_TRACE(g.name);
-        Launch setup;
-        setup.args = g.args;
-        const Outcome r = run_game(g.input, setup);
-        EXPECT_FALSE(r.hung);
-        EXPECT_PRED_FORMAT2(same, g.out, r.out);
-        EXPECT_EQ(r.err, "");
-        EXPECT_EQ(r.status, 0);
     }
 }
 
