@@ -8,7 +8,8 @@
 #   the next board names the computer's mark and says where it went;
 # - the verdict stands on the final grid's screen, and the shell's prompt on the
 #   line after it;
-# - the scrollback keeps no old board.
+# - the scrollback keeps no old board;
+# - of two games in a row, the second waits for Enter under the score.
 # A Windows game started from a console of its own (as a double-click starts it)
 # asks for Enter before its window closes, however it ends; started from a
 # Command Prompt it does not. Under wine, the usual games run through "cmd /c",
@@ -132,13 +133,38 @@ window() {
     echo "ok     $name (bare)"
 }
 
+# two_games HOW: two games in a row, each typed on one line; the second waits
+# for Enter, and the final score stands under the last board.
+two_games() {
+    local how=$1 command
+    case $how in
+    native) command="$(printf %q "$game") --games 2" ;;
+    cmd) command="$(printf %q "$wine") cmd /c $(printf %q "$(dirname "$game")\\$(basename "$game")") --games 2" ;;
+    esac
+    tmux kill-session -t game 2>/dev/null
+    tmux new-session -d -s game -x 100 -y 40 "env PS1='PROMPT> ' bash --norc --noprofile -i"
+    tmux send-keys -t game "$command" Enter
+    wait_for 'Player-1[X]turn:' 1 || return 1
+    tmux send-keys -t game '1 4 2 5 3' Enter
+    wait_for "$(printf '%s\n' "$x_wins" 'Aftergame1of2:Player1[X]1,Player2[O]0,draws0' \
+        'PressEnterforgame2of2.')" 3 || return 1
+    tmux send-keys -t game Enter
+    wait_for "$(board 123456789; echo 'Player-1[X]turn:')" || return 1
+    tmux send-keys -t game '1 2 3 5 4 6 8 7 9' Enter
+    wait_for "$(board XOXXOOOXX; echo 'GAMEDRAW!!!'
+        echo 'Finalscoreafter2games:Player1[X]1,Player2[O]0,draws1'; echo 'PROMPT>')" || return 1
+    tmux kill-session -t game
+    echo "ok     two games in a row ($how)"
+}
+
+x_wins="Congratulations!Playerwith'X'haswonthegame"
 how=native
 [ -z "$wine" ] || how=cmd
-x_wins="Congratulations!Playerwith'X'haswonthegame"
 failed=0
 play "X wins along the top row" $how - "$x_wins" 1 4 2 5 3 || failed=1
 play "draw" $how - "GAMEDRAW!!!" 1 2 3 5 4 6 8 7 9 || failed=1
 play "the computer opens and wins" $how X "$x_wins" 9 5 2 4 6 8 3 || failed=1
+two_games $how || failed=1
 if [ -n "$wine" ]; then
     play "X wins in a window of its own" bare - "$x_wins" 1 4 2 5 3 || failed=1
     window "--help in a window of its own" - 'wrong.' --help || failed=1
