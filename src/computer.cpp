@@ -229,29 +229,27 @@ fraction chance(char *grid, char computer_mark, int marks)
     fraction &remembered = chances[computer_mark == 'O' ? 1 : 0][index_of(grid)];
     if (remembered.den != 0)
         return remembered;
-    const char mover = marks % 2 == 0 ? 'X' : 'O';
+    fraction sum{0, 1};
+    if ((marks % 2 == 0 ? 'X' : 'O') == computer_mark) { // hard's turn: its best move
+        const int moves = hard_boxes(grid, computer_mark);
+        for (int box = 0; box < 9; box++)
+            if (((moves >> box) & 1) != 0)
+                sum = std::max(sum, chance_of_move(grid, box, computer_mark, computer_mark, marks));
+        return remembered = sum;
+    }
+    // Any free box with odds 1/2f, and each of medium's with 1/2m more.
     const int free = free_boxes(grid);
     const int likely = medium_boxes(grid, person);
     const auto f = static_cast<std::uint64_t>(count(free));
     const auto m = static_cast<std::uint64_t>(count(likely));
-    const int moves = mover == computer_mark ? hard_boxes(grid, mover) : free;
-    fraction sum{0, 1};
     for (int box = 0; box < 9; box++) {
-        if (((moves >> box) & 1) == 0)
+        if (((free >> box) & 1) == 0)
             continue;
-        const fraction c = chance_of_move(grid, box, mover, computer_mark, marks);
-        if (mover == computer_mark) {
-            sum = std::max(sum, c);
-        } else {
-            // Any free box with odds 1/2f, and each of medium's with 1/2m more.
-            const std::uint64_t weight = m + (((likely >> box) & 1) != 0 ? f : 0);
-            sum = reduced(sum.num * c.den + weight * c.num * sum.den, sum.den * c.den);
-        }
+        const fraction c = chance_of_move(grid, box, person, computer_mark, marks);
+        const std::uint64_t weight = m + (((likely >> box) & 1) != 0 ? f : 0);
+        sum = reduced(sum.num * c.den + weight * c.num * sum.den, sum.den * c.den);
     }
-    if (mover != computer_mark)
-        sum = reduced(sum.num, sum.den * 2 * f * m);
-    remembered = sum;
-    return sum;
+    return remembered = reduced(sum.num, sum.den * 2 * f * m);
 }
 
 // A number from 0 to n - 1, every one as likely: raw numbers from the top of

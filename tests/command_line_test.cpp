@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <set>
@@ -156,8 +155,7 @@ const Start starts[] = {
 // The first 20 boxes that easy chooses on an empty grid.
 std::string easy_choices()
 {
-    std::memcpy(board, "123456789", 9);
-    turn = 'X';
+    new_game();
     const level was = computer_level;
     computer_level = level::easy;
     std::string boxes;

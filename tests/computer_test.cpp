@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <bitset>
+#include <cstddef>
 #include <initializer_list>
 #include <numeric>
 #include <ostream>
@@ -111,15 +112,27 @@ int boxes(std::initializer_list<int> numbers)
     return bits;
 }
 
-struct HardChoice {
+struct Position {
     const char *grid;
     char turn;
-    int moves;
+    int moves; // the boxes the level may take, bit n - 1 for box n
     const char *why;
 };
 
+// At level `at`, the computer may take exactly the boxes each position lists.
+template <std::size_t n> void expect_moves(level at, const Position (&positions)[n])
+{
+    computer_level = at;
+    for (const Position &p : positions) {
+        SCOPED_TRACE(std::string(p.grid) + ", " + p.turn + ": " + p.why);
+        InProcess::new_game(p.grid);
+        turn = p.turn;
+        EXPECT_EQ(computer_moves(), p.moves);
+    }
+}
+
 // clang-format off
-const HardChoice hard_choices[] = {
+const Position hard_positions[] = {
     {"123456789", 'X', boxes({1, 3, 7, 9}), "a corner: the opening an erring player most often loses to"},
     {"1234X6789", 'O', boxes({1, 3, 7, 9}), "a corner against the centre"},
     {"X23456789", 'O', boxes({5}), "the centre against a corner: the one move that does not lose"},
@@ -130,13 +143,7 @@ const HardChoice hard_choices[] = {
 
 TEST(Hard, ChoosesTheBestTraps)
 {
-    computer_level = level::hard;
-    for (const HardChoice &c : hard_choices) {
-        SCOPED_TRACE(std::string(c.grid) + ", " + c.turn + ": " + c.why);
-        InProcess::new_game(c.grid);
-        turn = c.turn;
-        EXPECT_EQ(computer_moves(), c.moves);
-    }
+    expect_moves(level::hard, hard_positions);
 }
 
 // A chance as an exact fraction in lowest terms.
@@ -215,13 +222,6 @@ TEST(Hard, WinsAsOftenAsCanBeAgainstAPersonWhoErrs)
     }
 }
 
-struct Position {
-    const char *grid;
-    char turn;
-    int moves; // the boxes medium may take, bit n - 1 for box n
-    const char *why;
-};
-
 const Position medium_positions[] = {
     {"XX3OO6789", 'X', 1 << 2, "completes its own row"},
     {"XX3OO6X89", 'O', 1 << 5, "completes its own row rather than block"},
@@ -235,13 +235,7 @@ const Position medium_positions[] = {
 
 TEST(Medium, WinsWhenItCanBlocksWhenItMust)
 {
-    computer_level = level::medium;
-    for (const Position &p : medium_positions) {
-        SCOPED_TRACE(std::string(p.grid) + ", " + p.turn + ": " + p.why);
-        InProcess::new_game(p.grid);
-        turn = p.turn;
-        EXPECT_EQ(computer_moves(), p.moves);
-    }
+    expect_moves(level::medium, medium_positions);
 }
 
 // Every box the computer may take comes up under some seed, and only those.

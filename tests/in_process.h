@@ -23,13 +23,12 @@ public:
     InProcess(const InProcess &) = delete;
     InProcess &operator=(const InProcess &) = delete;
 
-    // Puts every piece of the game state back to how a run starts.
+    // Puts every piece of the game state back to how a run starts, then the
+    // cells to `grid`.
     static void new_game(const char *grid = "123456789")
     {
+        ::new_game();
         std::memcpy(board, grid, 9);
-        turn = 'X';
-        choice = row = column = 0;
-        draw = false;
     }
 
     // Makes `text` all that is left on standard input.
