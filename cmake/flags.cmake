@@ -14,12 +14,10 @@ function(check_flags result flags)
   set(${result} ${${result}} PARENT_SCOPE)
 endfunction()
 
-# GCC-style options, unless the compiler takes MSVC's (clang-cl calls itself Clang).
-if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT CMAKE_CXX_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
+# GCC-style options (the game needs getopt.h, which MSVC lacks).
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   set(gnu_style ON)
   target_compile_options(tictactoe_flags INTERFACE -Wall -Wextra -Wpedantic)
-elseif(MSVC)
-  target_compile_options(tictactoe_flags INTERFACE /W4)
 endif()
 set(elf_hardening OFF)
 if(gnu_style AND CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")

@@ -10,7 +10,8 @@
 // - running out of memory: the buffers are fixed, in static storage, and the
 //   game allocates nothing on the heap, however long the input's lines;
 // - a file of several games eaten whole by the first: what was read but not
-//   used is handed back at the end;
+//   used is handed back at the end, and by the signals that end a run, which
+//   find its count noted before every write, read, pause and question;
 // - keys typed blind at a terminal acting later: a question that waits for
 //   Enter, and the end of the computer's move, drop them.
 #include "console.h"
@@ -19,6 +20,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <iostream>
 #include <new>
 #include <thread>
@@ -27,7 +29,8 @@ namespace {
 
 const long buffer_size = 65536;
 
-int read_errno = 0; // errno of the read that failed, 0 while none has
+int read_errno = 0;  // errno of the read that failed, 0 while none has
+int write_errno = 0; // the same for a write
 
 class output : public std::streambuf {
 public:
@@ -46,11 +49,14 @@ protected:
     // Writes out the buffer; -1 when standard output cannot take it.
     int sync() override
     {
+        note_input_used(); // a reader gone ends the run at this write
         const char *from = pbase();
         const char *to = pptr();
         setp(buf, buf + buffer_size);
         while (from < to) {
             const long n = os_write(from, to - from);
+            if (n < 0)
+                write_errno = errno;
             if (n <= 0)
                 return -1;
             from += n;
@@ -65,14 +71,14 @@ private:
 class input : public std::streambuf {
 public:
     // Forgets what was read but not used.
-    void drop() { setg(buf, buf, buf); }
-
-    // Gives back what was read but not used, and forgets it.
-    void hand_back()
+    void drop()
     {
-        os_unread(egptr() - gptr());
-        drop();
+        setg(buf, buf, buf);
+        os_note_unused(0);
     }
+
+    // Notes how much was read but not used.
+    void note() { os_note_unused(egptr() - gptr()); }
 
 protected:
     // Refills the buffer once the players' screen is up to date; end of file at
@@ -81,12 +87,14 @@ protected:
     {
         if (ended || !std::cout.flush())
             return end();
+        drop();
         const long n = os_read(buf, buffer_size);
         if (n < 0)
             read_errno = errno;
         if (n <= 0)
             return end();
         setg(buf, buf, buf + n);
+        note();
         return traits_type::to_int_type(buf[0]);
     }
 
@@ -144,11 +152,20 @@ void clear_screen()
 
 void hand_back_input()
 {
-    in->hand_back();
+    in->note();
+    os_unread();
+    in->drop();
+}
+
+void note_input_used()
+{
+    if (in != nullptr) // tests may run the game on buffers of their own
+        in->note();
 }
 
 void show_for_a_moment()
 {
+    note_input_used();
     if (on_console() && std::cout.flush())
         std::this_thread::sleep_for(std::chrono::milliseconds(800));
     os_discard_typed();
@@ -180,6 +197,9 @@ void keep_window_open(bool screen_failed)
 
 int output_failed()
 {
-    std::cerr << "tictactoe: cannot write to standard output\n";
+    std::cerr << "tictactoe: cannot write to standard output";
+    if (write_errno != 0)
+        std::cerr << ": " << std::strerror(write_errno);
+    std::cerr << '\n';
     return 2;
 }

@@ -17,6 +17,9 @@ void clear_screen();
 // Leaves what the game has read but not used for the next reader, where the
 // input is a file that allows it.
 void hand_back_input();
+// Keeps the count of what was read but not used up to date, for a signal that
+// ends the run: call after each move.
+void note_input_used();
 // At a terminal, shows what has been written and gives the players a moment to
 // see it; keys typed meanwhile at a terminal are dropped, as typed blind.
 void show_for_a_moment();

@@ -10,6 +10,7 @@
 // failed, whatever else happened, and 64 for a wrong command line.
 #include "console.h"
 #include "game_state.h"
+#include "os.h"
 
 #include <cstring>
 #include <iostream>
@@ -25,11 +26,14 @@ static const char *verdict()
     return "\nCongratulations!Player with 'X' has won the game";
 }
 
-// Ends a run whose input has run out or failed `when`: the waiting line is
-// ended, and the reason told, unless the screen itself has failed.
-static int input_failed(const char *when)
+// Ends a run whose input has run out or failed `when`: a line left open (a
+// prompt, a question) is ended, and the reason told, unless the screen itself
+// has failed.
+static int input_failed(const char *when, bool line_open = true)
 {
-    if (!(std::cout << '\n').flush())
+    if (line_open)
+        std::cout << '\n';
+    if (!std::cout.flush())
         return output_failed();
     if (const int error = input_error())
         std::cerr << "tictactoe: cannot read standard input: " << std::strerror(error) << '\n';
@@ -101,6 +105,9 @@ static int play(int argc, char *argv[])
             (draw ? draws : turn == 'X' ? o_wins : x_wins)++;
             score(game);
         }
+        // An end of input already seen leaves no one to play the next game.
+        if (game < games && std::cin.eof())
+            return input_failed("before the next game", false);
         if (game < games && players_at_console()) {
             std::cout << "\tPress Enter for game " << game + 1 << " of " << games << '.';
             if (!wait_for_enter())
@@ -116,6 +123,7 @@ static int play(int argc, char *argv[])
 // and a window of the game's own stays open until its message has been read.
 int main(int argc, char *argv[])
 {
+    os_hand_back_on_signals();
     open_console();
     const int status = play(argc, argv);
     hand_back_input();

@@ -17,9 +17,16 @@ long os_write(const char *buf, long size);
 // entered, 0 when the end of input (Ctrl-D, or Ctrl-Z at a console) is typed
 // instead, -1 when the read failed.
 int os_read_line();
-// Moves standard input back by `count` bytes where it is a file that can be moved
-// back, so that what the game did not use is left for the next reader.
-void os_unread(long count);
+// Notes how many bytes of standard input were read but not used yet.
+void os_note_unused(long count);
+// Moves standard input back by the count last noted, where it is a file that can
+// be moved back, so that what the game did not use is left for the next reader;
+// the count is then 0, so it is done once.
+void os_unread();
+// Has the signals that end a run (Ctrl-C, a hang-up, a reader gone) move
+// standard input back as os_unread does before they end it as they would have;
+// a signal ignored when the game started stays ignored.
+void os_hand_back_on_signals();
 // True when standard input, or standard output, is a terminal or a console window.
 bool os_input_is_terminal();
 bool os_output_is_terminal();

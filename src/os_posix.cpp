@@ -1,6 +1,7 @@
 // The game's system primitives on POSIX systems.
 #include "os.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -95,10 +96,42 @@ int os_read_line()
     return static_cast<int>(n);
 }
 
-void os_unread(long count)
+// The count of bytes read but not used, where a signal handler can take it.
+static std::atomic<long> unused{0};
+static_assert(std::atomic<long>::is_always_lock_free);
+
+void os_note_unused(long count)
 {
+    unused.store(count);
+}
+
+void os_unread()
+{
+    const long count = unused.exchange(0);
     if (count > 0)
         lseek(STDIN_FILENO, -count, SEEK_CUR); // fails, harmlessly, on pipes and terminals
+}
+
+// Hands the input back, then lets the signal end the run as it would have:
+// its default action is back (SA_RESETHAND), and it comes again.
+static void hand_back_and_end(int signal)
+{
+    os_unread();
+    raise(signal);
+}
+
+void os_hand_back_on_signals()
+{
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
+        struct sigaction action = {};
+        if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN)
+            continue; // nohup, or a job in the background
+        action = {};
+        action.sa_handler = hand_back_and_end;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        sigaction(signal, &action, nullptr);
+    }
 }
 
 bool os_input_is_terminal()

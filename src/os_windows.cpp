@@ -1,7 +1,6 @@
 // The game's system primitives on Windows.
 #include "os.h"
 
-#include <cerrno>
 #include <io.h>
 #include <iostream>
 #include <windows.h>
@@ -17,20 +16,12 @@ void os_start() {}
 
 long os_read(char *buf, long size)
 {
-    for (;;) {
-        const int n = _read(0, buf, static_cast<unsigned>(size));
-        if (n >= 0 || errno != EINTR)
-            return n;
-    }
+    return _read(0, buf, static_cast<unsigned>(size));
 }
 
 long os_write(const char *buf, long size)
 {
-    for (;;) {
-        const int n = _write(1, buf, static_cast<unsigned>(size));
-        if (n >= 0 || errno != EINTR)
-            return n;
-    }
+    return _write(1, buf, static_cast<unsigned>(size));
 }
 
 // Reads the console itself: the C runtime's reads may stay at the end of input
@@ -55,12 +46,14 @@ int os_read_line()
     }
 }
 
-void os_unread(long count)
-{
-    // Text-mode reads turn CR LF into LF, so the count of bytes used does not
-    // tell where the file stands: a file is read by one run on Windows.
-    (void)count;
-}
+// Text-mode reads turn CR LF into LF, so the count of bytes used does not tell
+// where the file stands: a file is read by one run on Windows.
+void os_note_unused(long) {}
+
+void os_unread() {}
+
+// Windows has no such signals: Ctrl-C simply ends the game.
+void os_hand_back_on_signals() {}
 
 bool os_input_is_terminal()
 {

@@ -40,6 +40,7 @@ Answer read(const std::vector<std::string> &args)
     argv.push_back(nullptr);
     computer = 0;
     computer_level = level::hard;
+    games = 1;
     std::stringbuf out, err;
     std::streambuf *old_out = std::cout.rdbuf(&out);
     std::streambuf *old_err = std::cerr.rdbuf(&err);
@@ -95,6 +96,8 @@ const Refusal answers[] = {
      "tictactoe: --seed takes a number from 0 to 4294967295, not '+7'" + try_help, 64},
     {{"--level=easy"}, "", "tictactoe: --level needs --computer" + try_help, 64},
     {{"-s1"}, "", "tictactoe: --seed needs --computer" + try_help, 64},
+    {{"--games=0"}, "", "tictactoe: --games takes a number from 1 to 1000, not '0'" + try_help, 64},
+    {{"-g", "1001"}, "", "tictactoe: --games takes a number from 1 to 1000, not '1001'" + try_help, 64},
     {{"play"}, "", "tictactoe: unexpected argument 'play'" + try_help, 64},
     {{"play", "--help"}, "", "tictactoe: unexpected argument 'play'" + try_help, 64},
     {{"-"}, "", "tictactoe: unexpected argument '-'" + try_help, 64},
@@ -136,19 +139,23 @@ struct Start {
     char computer;
     level at;
     long long seed; // the seed the computer's choices then follow, or -1 for none
+    int games;
 };
 
 // Command lines that start a game: long options cut short, values after '='
 // or attached, the last of a repeated option counting, and "--" alone.
 // clang-format off
 const Start starts[] = {
-    {{}, 0, level::hard, -1},
-    {{"--"}, 0, level::hard, -1},
-    {{"--comp", "O"}, 'O', level::hard, -1},
-    {{"-c", "o", "-c", "X", "-s", "7"}, 'X', level::hard, 7},
-    {{"--computer", "x", "--level", "easy", "--level=hard", "--seed", "7"}, 'X', level::hard, 7},
-    {{"--lev=easy", "-cX", "--se", "4294967295"}, 'X', level::easy, 4294967295},
-    {{"-lmedium", "-cO"}, 'O', level::medium, -1},
+    {{}, 0, level::hard, -1, 1},
+    {{"--"}, 0, level::hard, -1, 1},
+    {{"--comp", "O"}, 'O', level::hard, -1, 1},
+    {{"-c", "o", "-c", "X", "-s", "7"}, 'X', level::hard, 7, 1},
+    {{"--computer", "x", "--level", "easy", "--level=hard", "--seed", "7"}, 'X', level::hard, 7, 1},
+    {{"--lev=easy", "-cX", "--se", "4294967295"}, 'X', level::easy, 4294967295, 1},
+    {{"-lmedium", "-cO"}, 'O', level::medium, -1, 1},
+    {{"-co"}, 'O', level::hard, -1, 1}, // a short option with its value, not --co...
+    {{"--games", "1000"}, 0, level::hard, -1, 1000},
+    {{"-g1", "--gam=7"}, 0, level::hard, -1, 7},
 };
 // clang-format on
 
@@ -174,6 +181,7 @@ TEST(CommandLine, StartsAGame)
         EXPECT_EQ(r.out + r.err, "");
         EXPECT_EQ(computer, s.computer);
         EXPECT_EQ(computer_level, s.at);
+        EXPECT_EQ(games, s.games);
         if (s.seed >= 0) {
             const std::string got = easy_choices();
             seed_computer(static_cast<unsigned long>(s.seed));
@@ -181,6 +189,7 @@ TEST(CommandLine, StartsAGame)
         }
     }
     computer = 0;
+    games = 1;
 }
 
 // The manual page and --help name the same options.

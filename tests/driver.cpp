@@ -169,8 +169,14 @@ Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt, cons
         }
         if (ready < 0)
             continue;
-        if (fds[0].revents != 0)
+        if (fds[0].revents != 0) {
             drain(from_out, r.out);
+            if (!setup.leave_after.empty() && from_out >= 0 &&
+                r.out.find(setup.leave_after) != std::string::npos) {
+                close(from_out); // as `| head` does
+                from_out = -1;
+            }
+        }
         if (fds[1].revents != 0)
             drain(from_err, r.err);
         if (fds[2].revents != 0) {

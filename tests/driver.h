@@ -26,7 +26,8 @@ struct Launch {
     std::vector<std::string> args; // the command line after the program's name
     Keyboard keyboard = Keyboard::pipe;
     Screen screen = Screen::pipe;
-    int input_fd = -1; // when set, the game's standard input instead (a file of the test's)
+    int input_fd = -1;       // when set, the game's standard input instead (a file of the test's)
+    std::string leave_after; // when set, the test stops reading once the game has shown it
 };
 
 // Replaces this process with the game, through the emulator a cross-built game

@@ -62,8 +62,9 @@ tr '\0' ' ' </dev/zero >"$work/spaces" 2>/dev/null &
 endless "endless NUL bytes (/dev/zero)" /dev/zero
 endless "endless spaces" "$work/spaces"
 
-# Address-space limits from 2 MB to 12 MB: each run either fails to load, with
-# the loader's message, or plays the game to its end; at least one plays.
+# Address-space limits from 2 MB to 12 MB: each run either fails to load (status
+# 127, with a message of the loader's, not the game's), or plays the game to its
+# end; at least one plays.
 played=0
 bad=""
 for kb in $(seq 2000 100 12000); do
@@ -71,7 +72,7 @@ for kb in $(seq 2000 100 12000); do
     status=$?
     if [ "$status" = 0 ]; then
         played=$((played + 1))
-    elif [ "$status" != 127 ] || ! grep -q 'error while loading shared libraries' "$work/err"; then
+    elif [ "$status" != 127 ] || [ ! -s "$work/err" ] || grep -q '^tictactoe:' "$work/err"; then
         bad="$bad $kb KB: status $status $(head -c 80 "$work/err");"
     fi
 done

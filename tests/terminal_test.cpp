@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -70,9 +73,10 @@ protected:
 
     // Starts the game on a new terminal of type `term`, forgetting the one a
     // finished game had; `nonblocking` leaves the terminal as some programs
-    // leave it for the next.
+    // leave it for the next; `input`, when set, is the game's standard input
+    // instead of the terminal.
     void start(const std::vector<std::string> &args = {}, const char *term = "xterm",
-               bool nonblocking = false)
+               bool nonblocking = false, int input = -1)
     {
         if (master >= 0)
             close(master);
@@ -94,22 +98,30 @@ protected:
                 _exit(126);
             if (fd > 2)
                 close(fd);
+            if (input >= 0 && dup2(input, 0) < 0)
+                _exit(126);
             if (nonblocking)
                 fcntl(0, F_SETFL, O_NONBLOCK);
             setenv("PATH", path.c_str(), 1);
             setenv("TERM", term, 1);
-            // As a shell does, this process starts the game and, once it is
+            // As a shell does, this process starts the game, outlives the
+            // signals sent to the terminal's processes, and once the game is
             // over, reads what is left typed at the terminal, which a shell
             // would run as a command; it shows it, and ends as the game did.
+            for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+                std::signal(signal, [](int) {}); // the game starts with the default
             const pid_t game = fork();
             if (game == 0)
                 exec_game(args);
             int status = 0;
-            if (game < 0 || waitpid(game, &status, 0) != game)
+            pid_t waited = -1;
+            while (game > 0 && (waited = waitpid(game, &status, 0)) < 0 && errno == EINTR) {
+            }
+            if (waited != game)
                 _exit(126);
             fcntl(0, F_SETFL, O_NONBLOCK);
             char left[256];
-            const ssize_t n = read(0, left, sizeof left);
+            const ssize_t n = isatty(0) == 1 ? read(0, left, sizeof left) : 0;
             if (n > 0) {
                 const std::string shown =
                     "[left for the shell: " + std::string(left, static_cast<size_t>(n)) + "]";
@@ -324,18 +336,36 @@ struct BetweenGames {
     int status;
 };
 
-const std::string after_first = "\tAfter game 1 of 2: Player 1 [X] 1, Player 2 [O] 0, draws 0\n"
-                                "\tPress Enter for game 2 of 2.";
+const std::string first_score = "\tAfter game 1 of 2: Player 1 [X] 1, Player 2 [O] 0, draws 0\n";
+const std::string after_first = first_score + "\tPress Enter for game 2 of 2.";
+const std::string next_game = join({title, clear, screen("123456789"), p1});
+const std::string no_next_game = "tictactoe: input ended before the next game\n";
 
 // clang-format off
 const BetweenGames between_games[] = {
     // The 7 left on the first game's line does not answer the question.
     {"EnterStartsTheNext", {{"turn : ", "1 4 2 5 3 7\n"}, {"of 2.", "\n"}, {"turn : ", "\x04"}},
-     join({after_first, "\n", title, clear, screen("123456789"), p1, "\n", input_ended}), 1},
+     join({after_first, "\n", next_game, "\n", input_ended}), 1},
+    // The whole line typed answers the question, and none of it is a move.
+    {"ALineTypedAnswersIt", {{"turn : ", "1 4 2 5 3\n"}, {"of 2.", "37\n"}, {"turn : ", "\x04"}},
+     join({after_first, "37\n", next_game, "\n", input_ended}), 1},
+    // An Enter typed before the question is shown was typed blind.
+    {"EnterTypedBeforeItIsDropped", {{"turn : ", "1 4 2 5 3\n\n"}, {"of 2.", "\x04"}},
+     join({after_first, "\n", no_next_game}), 1},
     {"EndOfInputAtTheQuestion", {{"turn : ", "1 4 2 5 3\n"}, {"of 2.", "\x04"}},
-     join({after_first, "\n", "tictactoe: input ended before the next game\n"}), 1},
+     join({after_first, "\n", no_next_game}), 1},
+    // The end typed with the last move leaves no one to ask.
+    {"EndOfInputWithTheLastMove", {{"turn : ", "1 4 2 5 3\x04\x04"}},
+     join({first_score, no_next_game}), 1},
 };
 // clang-format on
+
+// What the terminal echoes of `keys`: the end-of-input key shows nothing.
+std::string echo(std::string keys)
+{
+    keys.erase(std::remove(keys.begin(), keys.end(), '\x04'), keys.end());
+    return keys;
+}
 
 // With several games at a terminal, the next waits for Enter, pressed after the
 // question: what was read or typed before does not count.
@@ -353,7 +383,7 @@ TEST_F(Terminal, NextGameWaitsForEnter)
                                         clear,
                                         screen("123456789"),
                                         p1,
-                                        b.typed[0].second,
+                                        echo(b.typed[0].second),
                                         clear,
                                         screen("X23456789"),
                                         p2,
@@ -371,6 +401,48 @@ TEST_F(Terminal, NextGameWaitsForEnter)
                                         x_wins,
                                         "\n"});
         EXPECT_PRED_FORMAT2(same, on_terminal(first + b.shown), seen);
+    }
+}
+
+// A file (or pipe) of moves, which the game has already read.
+int input_of(const std::string &moves)
+{
+    FILE *file = std::tmpfile();
+    if (file == nullptr || std::fwrite(moves.data(), 1, moves.size(), file) != moves.size() ||
+        std::fflush(file) != 0)
+        return -1;
+    std::rewind(file);
+    return fileno(file); // closed with the test program
+}
+
+// Moves that come from a file while the screen is a terminal are all played:
+// no question between games waits for an Enter that only the file could give.
+TEST_F(Terminal, GamesFromAFileAskNothing)
+{
+    const int moves = input_of("1 4 2 5 3\n1 2 3 5 4 6 8 7 9\n");
+    ASSERT_GE(moves, 0);
+    start({"--games=2"}, "xterm", false, moves);
+    EXPECT_EQ(finish(), 0);
+    EXPECT_EQ(seen.find("Press Enter"), std::string::npos) << visible(seen);
+    const std::string last =
+        "\tFinal score after 2 games: Player 1 [X] 1, Player 2 [O] 0, draws 1\r\n";
+    EXPECT_EQ(seen.substr(seen.size() - std::min(seen.size(), last.size())), last) << visible(seen);
+}
+
+// A signal that ends the run while the computer's move is shown ends it as it
+// ends any program, and still leaves the file of moves just after the one
+// number the game used, for the next reader.
+TEST_F(Terminal, ASignalLeavesTheRestOfAFile)
+{
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(signal));
+        const int moves = input_of("5\n9\n7\n");
+        ASSERT_GE(moves, 0);
+        start({"--computer=O", "--seed=42"}, "xterm", false, moves);
+        ASSERT_TRUE(wait_for_prompt(p2.substr(1) + "7\r\n")); // shown for a moment
+        kill(-pid, signal);
+        EXPECT_EQ(finish(), 128 + signal);
+        EXPECT_EQ(lseek(moves, 0, SEEK_CUR), 1);
     }
 }
 

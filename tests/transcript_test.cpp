@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
@@ -180,8 +181,8 @@ bool have_dev_full()
 // A game that cannot be shown is stopped and reported, never played blind to a
 // status of 0, whether the output fails at once or once its buffer fills, and
 // even when the input runs out too; a file that may grow no further fails the
-// write as a full disk does, instead of killing the game. The answers to
-// --help and --version fail the same way.
+// write as a full disk does, instead of killing the game. The message names
+// the write's own error. The answers to --help and --version fail the same way.
 TEST(BrokenScreen, StopsWithStatus2)
 {
     std::string junk;
@@ -189,10 +190,10 @@ TEST(BrokenScreen, StopsWithStatus2)
         junk += "no\n";
     const struct {
         Screen screen;
-        const char *name;
-    } screens[] = {{Screen::full_disk, "/dev/full"},
-                   {Screen::closed, "closed"},
-                   {Screen::small_file, "a file of at most 1 KB"}};
+        const char *name, *cause;
+    } screens[] = {{Screen::full_disk, "/dev/full", "No space left on device"},
+                   {Screen::closed, "closed", "Bad file descriptor"},
+                   {Screen::small_file, "a file of at most 1 KB", "File too large"}};
     const struct {
         std::vector<std::string> args;
         std::string input;
@@ -218,7 +219,8 @@ TEST(BrokenScreen, StopsWithStatus2)
             const Outcome r = run_game(run.input, setup);
             EXPECT_FALSE(r.hung);
             EXPECT_EQ(r.status, 2);
-            EXPECT_EQ(r.err, "tictactoe: cannot write to standard output\n");
+            EXPECT_EQ(r.err,
+                      "tictactoe: cannot write to standard output: " + std::string(s.cause) + "\n");
         }
     }
 }
@@ -386,11 +388,42 @@ TEST(FileInput, AFailedRunLeavesTheRestToo)
     std::fclose(file);
 }
 
+// A reader that leaves early ends the run by SIGPIPE, as it ends any program,
+// and the file is still left just after the last number of the last game
+// played, so that the next run plays the games that follow.
+TEST(FileInput, AReaderGoneLeavesTheRestToo)
+{
+    const std::string game = "1 4 2 5 3\n";
+    std::string games;
+    for (int i = 0; i < 300; i++)
+        games += game;
+    FILE *file = file_of(games);
+    ASSERT_NE(file, nullptr);
+    Launch setup;
+    setup.input_fd = fileno(file);
+    setup.args = {"--games", "200"}; // far more than a pipe holds
+    setup.leave_after = "T I C K";
+    const Outcome r = run_game("", setup);
+    EXPECT_EQ(r.status, 128 + SIGPIPE);
+    const auto at = static_cast<long>(lseek(fileno(file), 0, SEEK_CUR));
+    const auto size = static_cast<long>(game.size());
+    EXPECT_GT(at, 0);
+    EXPECT_LT(at, 200 * size);
+    EXPECT_EQ(at % size, size - 1) << "not just after a game's last number: " << at;
+    setup.args = {"--games", "2"};
+    setup.leave_after.clear();
+    const Outcome next = run_game("", setup);
+    EXPECT_EQ(next.err, "");
+    EXPECT_EQ(next.status, 0);
+    std::fclose(file);
+}
+
 struct OptionsGame {
     const char *name;
     std::vector<std::string> args;
     std::string input;
     std::string out;
+    std::string err;
     int status;
 };
 
@@ -417,27 +450,31 @@ const std::string hard_wins_after_a_refusal =
 // clang-format off
 const OptionsGame options_games[] = {
     {"HardWinsAfterARefusal", {"--computer=O", "--seed=42"}, "5\n9\n7\n6\n",
-     hard_wins_after_a_refusal, 0},
+     hard_wins_after_a_refusal, "", 0},
     {"EasyLoses", {"-cO", "--level", "easy", "-s", "3"}, "1\n4\n2\n5\n3\n",
      join({title, screen("123456789", computer_o), p1, screen("X23456789", computer_o), p2, "4\n",
            after_computer("X23O56789", 'O', 4), p1, filled, p1, screen("XX3O56789", computer_o),
            p2, "6\n", after_computer("XX3O5O789", 'O', 6), p1, screen("XX3OXO789", computer_o),
            p2, "7\n", after_computer("XX3OXOO89", 'O', 7), p1, screen("XXXOXOO89", computer_o),
-           x_wins}), 0},
+           x_wins}), "", 0},
     {"WinThenDraw", {"--games=2"}, "1 4 2 5 3\n" + draw_moves,
      join({x_wins_top_row, "\n\tAfter game 1 of 2: Player 1 [X] 1, Player 2 [O] 0, draws 0\n",
            draw_game, "\tFinal score after 2 games: Player 1 [X] 1, Player 2 [O] 0, draws 1\n"}),
-     0},
+     "", 0},
     {"InputEndsInTheThirdGame", {"-g", "3"}, draw_moves + "1 4 2 5 3\n",
      join({draw_game, "\tAfter game 1 of 3: Player 1 [X] 0, Player 2 [O] 0, draws 1\n",
            x_wins_top_row, "\n\tAfter game 2 of 3: Player 1 [X] 1, Player 2 [O] 0, draws 1\n",
            ended(join({title, screen("123456789"), p1}))}),
-     1},
+     input_ended, 1},
     {"TheScoreNamesTheComputer", {"--computer=O", "--seed=42", "--games=2"}, "5\n9\n7\n6\n",
      join({hard_wins_after_a_refusal,
            "\n\tAfter game 1 of 2: Player 1 [X] 0, Computer [O] 1, draws 0\n",
            ended(join({title, screen("123456789", computer_o), p1}))}),
-     1},
+     input_ended, 1},
+    // The end of input seen in the last number: no next game is started.
+    {"InputEndsWithTheFirstGame", {"--games=2"}, "1\n4\n2\n5\n3",
+     join({x_wins_top_row, "\n\tAfter game 1 of 2: Player 1 [X] 1, Player 2 [O] 0, draws 0\n"}),
+     "tictactoe: input ended before the next game\n", 1},
 };
 // clang-format on
 
@@ -450,7 +487,7 @@ TEST(GamesWithOptions, PipedTranscripts)
         const Outcome r = run_game(g.input, setup);
         EXPECT_FALSE(r.hung);
         EXPECT_PRED_FORMAT2(same, g.out, r.out);
-        EXPECT_EQ(r.err, g.status == 0 ? "" : input_ended);
+        EXPECT_EQ(r.err, g.err);
         EXPECT_EQ(r.status, g.status);
     }
 }
