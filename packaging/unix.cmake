@@ -1,10 +1,10 @@
-# Installing on Unix, and the Debian package and tarball made from the install.
+# Installing on Unix, and the Debian package made from the install.
 include(GNUInstallDirs)
 install(TARGETS tictactoe RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_BINARY_DIR}/tictactoe.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-set(CPACK_GENERATOR "DEB;TGZ")
+set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_CONTACT "tictactoe maintainers <maintainers@tictactoe.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION
     "A console game of noughts and crosses (tic-tac-toe) for two people who share\n\

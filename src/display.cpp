@@ -6,8 +6,34 @@
 #include <cstring>
 #include <iostream>
 
-const char title[] = "\t\t\tT I C K -- T A C -- T O E -- G A M E\t\t\t"
-                     "\n\t\t\t\tFOR 2 PLAYERS\n\t\t\t";
+const char *title()
+{
+    if (computer != 0)
+        return "\t\t\tT I C K -- T A C -- T O E -- G A M E\t\t\t"
+               "\n\t\t\t\tFOR 1 PLAYER\n\t\t\t";
+    return "\t\t\tT I C K -- T A C -- T O E -- G A M E\t\t\t"
+           "\n\t\t\t\tFOR 2 PLAYERS\n\t\t\t";
+}
+
+void write_score()
+{
+    std::cout << name_of(1) << ": " << wins[0] << ", " << name_of(2) << ": " << wins[1]
+              << ", draws: " << draws;
+}
+
+// Who plays `mark`, in capitals, for the legend: the computer with its level.
+static void legend_name(char mark)
+{
+    static const char *const levels[] = {"EASY", "MEDIUM", "HARD"};
+    const int player = player_of(mark);
+    if (computer == 0)
+        std::cout << "PLAYER - " << player;
+    else if (player == 2)
+        std::cout << "COMPUTER (" << levels[static_cast<int>(computer_level)] << ")";
+    else
+        std::cout << "YOU";
+    std::cout << " [" << mark << "]";
+}
 
 void display_board()
 {
@@ -29,13 +55,16 @@ void display_board()
     }
 
     clear_screen();
-    std::cout << title;
-    if (computer == 'X')
-        std::cout << "COMPUTER [X]\t PLAYER - 2 [O]\n";
-    else if (computer == 'O')
-        std::cout << "PLAYER - 1 [X]\t COMPUTER [O]\n";
-    else
-        std::cout << "PLAYER - 1 [X]\t PLAYER - 2 [O]\n";
+    std::cout << title();
+    legend_name('X');
+    std::cout << "\t ";
+    legend_name('O');
+    std::cout << '\n';
+    if (games > 1) {
+        std::cout << "\tGame " << game_number << " of " << games << " - ";
+        write_score();
+        std::cout << '\n';
+    }
     std::cout.write(grid, sizeof grid - 1);
     // After the computer's move, which the person has only glimpsed at its
     // prompt, the screen says where it went: the person is in turn, or the

@@ -1,4 +1,5 @@
-// The game state, the number of games a run plays, and the end-of-game test.
+// The game state, the games a run plays and their score, who plays which mark,
+// and the end-of-game test.
 #include "game_state.h"
 
 #include <cstring>
@@ -9,7 +10,13 @@ int choice = 0;
 int row = 0;
 int column = 0;
 bool draw = false;
+
 int games = 1;
+bool alternate = false;
+int game_number = 1;
+bool swapped = false;
+int wins[2] = {0, 0};
+int draws = 0;
 
 void new_game()
 {
@@ -17,6 +24,20 @@ void new_game()
     turn = 'X';
     choice = row = column = 0;
     draw = false;
+}
+
+int player_of(char mark)
+{
+    if (computer != 0)
+        return mark == computer ? 2 : 1;
+    return (mark == 'X') != swapped ? 1 : 2;
+}
+
+const char *name_of(int player)
+{
+    if (computer != 0)
+        return player == 2 ? "Computer" : "You";
+    return player == 1 ? "Player - 1" : "Player - 2";
 }
 
 // Free cells hold nine different digits, so three equal cells are always one

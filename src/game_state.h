@@ -1,24 +1,37 @@
 // Everything the parts of the game share: the state of the game being played,
-// the run's settings, and the functions that work on them. Each variable is
-// defined once: the game state and the number of games in game.cpp, the
-// computer's settings in computer.cpp.
+// the run's settings and score, and the functions that work on them. Each
+// variable is defined once: the game state, the games and the score in
+// game.cpp, the computer's settings in computer.cpp.
 #ifndef TICTACTOE_GAME_STATE_H
 #define TICTACTOE_GAME_STATE_H
 
 extern char board[3][3]; // the grid, row by row; a free cell holds its own box digit
-extern char turn;        // mark of the player to move: 'X' (player 1) or 'O' (player 2)
+extern char turn;        // mark of the player to move: 'X' or 'O'
 extern int choice;       // the last number read from the players
 extern int row;          // row of the last box number read that was 1 to 9
 extern int column;       // column of that box number
 extern bool draw;        // set by gameover() when the grid fills without a line
-extern int games;        // how many games the run plays, one after the other
 
-extern const char title[]; // the two title lines every screen starts with
+extern int games;       // how many games the run plays, one after the other
+extern bool alternate;  // whether the marks swap after every game
+extern int game_number; // the game being played, 1 to games
+extern bool swapped;    // whether player 2 (the computer) plays the other mark than in game 1
+extern int wins[2];     // the games player 1 (the person) and player 2 (the computer) have won
+extern int draws;       // the games drawn
 
 enum class level { easy, medium, hard };
 extern char computer;        // the mark the computer plays, or 0 when two people play
 extern level computer_level; // how well it plays
 
+// The player who plays `mark` in this game: 1 or 2, where alone the person is 1
+// and the computer 2.
+int player_of(char mark);
+// The name of player 1 or 2 as the prompts, the verdicts and the score write it.
+const char *name_of(int player);
+// The title's two lines, for two players or one.
+const char *title();
+// Writes the score so far: each player's wins by name, then the draws.
+void write_score();
 // Reads the command line into the run's settings. Returns -1 when the games are
 // to be played, or else the exit status, having answered --help or --version
 // or named what is wrong with the command line.
@@ -27,8 +40,9 @@ int read_command_line(int argc, char *argv[]);
 void new_game();
 // True while the game goes on, false once a line is complete or the grid is full.
 bool gameover();
-// Clears the screen (on a console only) and draws the title, the legend and the
-// grid, and under it the box the computer has just taken.
+// Clears the screen (on a console only) and draws the title, the legend, the
+// game and the score when there are several, and the grid, and under it the
+// box the computer has just taken.
 void display_board();
 // Plays one move of the player in turn, asking again until a free box is named.
 // Returns early, with no mark placed, only when standard input has ended or failed

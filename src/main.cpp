@@ -4,7 +4,8 @@
 // main plays one game, or as many as --games asks for, each from a new grid: it
 // draws the board before every move, lets the player in turn move, and once a
 // line is complete or the grid is full draws the final board and names the
-// winner; after each of several games it gives the score so far. Exit status:
+// winner; after each of several games it gives the score so far, and with
+// --alternate swaps the marks for the next. Exit status:
 // 0 when every game was played to its end (or --help or --version answered), 1
 // when standard input ended or could not be read first, 2 when standard output
 // failed, whatever else happened, and 64 for a wrong command line.
@@ -16,12 +17,16 @@
 #include <iostream>
 
 // The closing message. The turn has already passed on, so the winner is the
-// mark not in turn.
+// mark not in turn. Alone, the person is told whether they won or lost.
 static const char *verdict()
 {
+    const char winner = turn == 'X' ? 'O' : 'X';
     if (draw)
         return "\nGAME DRAW!!!\n";
-    if (turn == 'X')
+    if (computer != 0)
+        return winner == computer ? "\nYou have lost: the computer has won the game"
+                                  : "\nCongratulations! You have won the game";
+    if (winner == 'O')
         return "\nCongratulations!Player with 'O' has won the game";
     return "\nCongratulations!Player with 'X' has won the game";
 }
@@ -45,7 +50,7 @@ static int input_failed(const char *when, bool line_open = true)
 // Plays one game to its verdict; -1 when it got there, or else the exit status.
 static int play_game()
 {
-    std::cout << title;
+    std::cout << title();
     while (gameover()) {
         display_board();
         if (turn == computer)
@@ -62,29 +67,15 @@ static int play_game()
     return -1;
 }
 
-// The wins of each side and the draws so far.
-static int x_wins = 0, o_wins = 0, draws = 0;
-
-// One side of the score: its name, its mark and its wins.
-static void side(char mark, int player, int wins)
+// The score after the game just played, on a line of its own.
+static void score()
 {
-    if (mark == computer)
-        std::cout << "Computer [" << mark << "] " << wins;
+    if (game_number < games)
+        std::cout << "\tAfter game " << game_number << " of " << games << " - ";
     else
-        std::cout << "Player " << player << " [" << mark << "] " << wins;
-}
-
-// The score after game `game`, on a line of its own.
-static void score(int game)
-{
-    if (game < games)
-        std::cout << "\tAfter game " << game << " of " << games << ": ";
-    else
-        std::cout << "\tFinal score after " << games << " games: ";
-    side('X', 1, x_wins);
-    std::cout << ", ";
-    side('O', 2, o_wins);
-    std::cout << ", draws " << draws << '\n';
+        std::cout << "\tFinal score after " << games << " games - ";
+    write_score();
+    std::cout << '\n';
 }
 
 // Plays the games the command line asks for; the exit status.
@@ -93,23 +84,32 @@ static int play(int argc, char *argv[])
     if (const int status = read_command_line(argc, argv); status >= 0)
         return status;
 
-    for (int game = 1; game <= games; game++) {
-        if (game > 1)
+    for (game_number = 1; game_number <= games; game_number++) {
+        if (game_number > 1)
             new_game();
+        if (game_number > 1 && alternate) { // the other side moves first
+            swapped = !swapped;
+            if (computer != 0)
+                computer = computer == 'X' ? 'O' : 'X';
+        }
         if (const int status = play_game(); status >= 0)
             return status;
         // A shell, or the score, starts where the cursor is left.
         if ((on_console() || games > 1) && !draw)
             std::cout << '\n';
         if (games > 1) {
-            (draw ? draws : turn == 'X' ? o_wins : x_wins)++;
-            score(game);
+            if (draw)
+                draws++;
+            else
+                wins[player_of(turn == 'X' ? 'O' : 'X') - 1]++;
+            score();
         }
+        const bool last = game_number == games;
         // An end of input already seen leaves no one to play the next game.
-        if (game < games && std::cin.eof())
+        if (!last && std::cin.eof())
             return input_failed("before the next game", false);
-        if (game < games && players_at_console()) {
-            std::cout << "\tPress Enter for game " << game + 1 << " of " << games << '.';
+        if (!last && players_at_console()) {
+            std::cout << "\tPress Enter for game " << game_number + 1 << " of " << games << '.';
             if (!wait_for_enter())
                 return std::cout ? input_failed("before the next game") : output_failed();
         }

@@ -22,6 +22,8 @@ const char help[] = "Usage: tictactoe [OPTION]...\n"
                     "  -s, --seed=N         make its choices repeat: N from 0 to 4294967295\n"
                     "  -g, --games=N        play N games in a row and keep the score: N from 1\n"
                     "                       to 1000 (the default is 1)\n"
+                    "  -a, --alternate      with --games, the marks swap after every game, so\n"
+                    "                       each side moves first in turn\n"
                     "  -h, --help           show this help and exit\n"
                     "  -V, --version        show the version and the license and exit\n"
                     "\n"
@@ -41,15 +43,12 @@ const int most_games = 1000;
 
 // '+': the options end at the first argument that is not one; ':': a missing
 // value is told apart from an unknown option.
-const char short_options[] = "+:c:l:s:g:hV";
+const char short_options[] = "+:c:l:s:g:ahV";
 const option long_options[] = {
-    {"computer", required_argument, nullptr, 'c'},
-    {"level", required_argument, nullptr, 'l'},
-    {"seed", required_argument, nullptr, 's'},
-    {"games", required_argument, nullptr, 'g'},
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},
-    {nullptr, 0, nullptr, 0},
+    {"computer", required_argument, nullptr, 'c'}, {"level", required_argument, nullptr, 'l'},
+    {"seed", required_argument, nullptr, 's'},     {"games", required_argument, nullptr, 'g'},
+    {"alternate", no_argument, nullptr, 'a'},      {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},        {nullptr, 0, nullptr, 0},
 };
 
 // The option whose short name is `c`, or nullptr.
@@ -143,6 +142,9 @@ int take(int c, const char *value)
         games = static_cast<int>(n);
         break;
     }
+    case 'a':
+        alternate = true;
+        break;
     }
     return -1;
 }
@@ -174,5 +176,8 @@ int read_command_line(int argc, char *argv[])
         return usage_error("unexpected argument '", argv[optind], "'");
     if (needs_computer != nullptr && computer == 0)
         return usage_error("--", needs_computer, " needs --computer");
+    if (alternate && games == 1)
+        return usage_error(
+            "--alternate swaps the marks between games: it needs --games of 2 or more");
     return -1;
 }

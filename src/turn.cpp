@@ -75,10 +75,14 @@ void skip_line()
         in->sbumpc();
 }
 
-// Asks the player in turn for a move.
+// Asks the player in turn for a move; alone, the person or the computer.
 void prompt()
 {
-    std::cout << (turn == 'X' ? "\n\tPlayer - 1 [X] turn : " : "\n\tPlayer - 2 [O] turn : ");
+    const int player = player_of(turn);
+    if (computer == 0)
+        std::cout << "\n\t" << name_of(player) << " [" << turn << "] turn : ";
+    else
+        std::cout << (player == 2 ? "\n\tComputer's turn [" : "\n\tYour turn [") << turn << "] : ";
 }
 
 // Names box `choice`, 1 to 9, by its row and column.

@@ -215,7 +215,7 @@ const TerminalGame terminal_games[] = {
      {"9", "5", "2", "4", "6", "8", "3"},
      {"123456789", "12345678X", "1234O678X", "1X34O678X", "1X3OO678X", "1X3OOX78X", "1X3OOX7OX",
       "1XXOOX7OX"},
-     x_wins + "\n"},
+     you_lost + "\n"},
 };
 
 // Every board comes on a cleared screen with the scrollback wiped too, each prompt
@@ -238,10 +238,12 @@ TEST_F(Terminal, WholeGamesOnClearedScreens)
                 return after_computer(g.grids[i], computer, std::stoi(g.moves[i - 1]));
             return screen(g.grids[i], computer == 'X' ? computer_x : computer_o);
         };
-        std::string want = title;
+        std::string want = computer == ' ' ? title : title_alone;
         for (size_t i = 0; i < g.moves.size(); i++) {
             const char mover = i % 2 == 0 ? 'X' : 'O';
-            const std::string &prompt = mover == 'X' ? p1 : p2;
+            const std::string &prompt = computer == ' '     ? (mover == 'X' ? p1 : p2)
+                                        : mover == computer ? (mover == 'X' ? its_x : its_o)
+                                                            : (mover == 'X' ? you_x : you_o);
             if (mover != computer) {
                 ASSERT_TRUE(wait_for_prompt(prompt.substr(1)));
                 type(g.moves[i] + "\n");
@@ -303,7 +305,7 @@ TEST_F(Terminal, EndOfInputKeyStopsTheGame)
 TEST_F(Terminal, KeysTypedBlindAreDropped)
 {
     start({"--computer=O", "--seed=42"});
-    std::string want = title;
+    std::string want = title_alone;
     const struct {
         const char *typed; // at the person's prompt, or "" when the line typed before answers it
         const char *board, *reply; // then the board and the computer's move
@@ -314,19 +316,19 @@ TEST_F(Terminal, KeysTypedBlindAreDropped)
     std::string before = screen("123456789", computer_o);
     for (const auto &t : turns) {
         if (*t.typed != '\0') {
-            ASSERT_TRUE(wait_for_prompt());
+            ASSERT_TRUE(wait_for_prompt(you_x.substr(1)));
             type(std::string(t.typed) + "\n");
         }
-        ASSERT_TRUE(wait_for_prompt(p2.substr(1) + t.reply + "\r\n"));
+        ASSERT_TRUE(wait_for_prompt(its_o.substr(1) + t.reply + "\r\n"));
         type(std::string(t.blind) + "\n");
-        want += join({clear, before, p1, *t.typed != '\0' ? std::string(t.typed) + "\n" : "", clear,
-                      screen(t.board, computer_o), p2, t.reply, "\n", t.blind, "\n"});
+        want += join({clear, before, you_x, *t.typed != '\0' ? std::string(t.typed) + "\n" : "",
+                      clear, screen(t.board, computer_o), its_o, t.reply, "\n", t.blind, "\n"});
         std::string grid = t.board;
         grid[std::stoi(t.reply) - 1] = 'O';
         before = after_computer(grid, 'O', std::stoi(t.reply));
     }
     EXPECT_EQ(finish(), 0);
-    EXPECT_PRED_FORMAT2(same, on_terminal(join({want, clear, before, o_wins, "\n"})), seen);
+    EXPECT_PRED_FORMAT2(same, on_terminal(join({want, clear, before, you_lost, "\n"})), seen);
 }
 
 struct BetweenGames {
@@ -336,9 +338,13 @@ struct BetweenGames {
     int status;
 };
 
-const std::string first_score = "\tAfter game 1 of 2: Player 1 [X] 1, Player 2 [O] 0, draws 0\n";
+const std::string game_1 = "\tGame 1 of 2 - Player - 1: 0, Player - 2: 0, draws: 0\n";
+const std::string first_score = "\tAfter game 1 of 2 - Player - 1: 1, Player - 2: 0, draws: 0\n";
 const std::string after_first = first_score + "\tPress Enter for game 2 of 2.";
-const std::string next_game = join({title, clear, screen("123456789"), p1});
+const std::string next_game = join(
+    {title, clear,
+     screen("123456789", two_players, "\tGame 2 of 2 - Player - 1: 1, Player - 2: 0, draws: 0\n"),
+     p1});
 const std::string no_next_game = "tictactoe: input ended before the next game\n";
 
 // clang-format off
@@ -379,25 +385,26 @@ TEST_F(Terminal, NextGameWaitsForEnter)
             type(keys);
         }
         EXPECT_EQ(finish(), b.status);
+        auto board = [](const char *grid) { return screen(grid, two_players, game_1); };
         const std::string first = join({title,
                                         clear,
-                                        screen("123456789"),
+                                        board("123456789"),
                                         p1,
                                         echo(b.typed[0].second),
                                         clear,
-                                        screen("X23456789"),
+                                        board("X23456789"),
                                         p2,
                                         clear,
-                                        screen("X23O56789"),
+                                        board("X23O56789"),
                                         p1,
                                         clear,
-                                        screen("XX3O56789"),
+                                        board("XX3O56789"),
                                         p2,
                                         clear,
-                                        screen("XX3OO6789"),
+                                        board("XX3OO6789"),
                                         p1,
                                         clear,
-                                        screen("XXXOO6789"),
+                                        board("XXXOO6789"),
                                         x_wins,
                                         "\n"});
         EXPECT_PRED_FORMAT2(same, on_terminal(first + b.shown), seen);
@@ -425,7 +432,7 @@ TEST_F(Terminal, GamesFromAFileAskNothing)
     EXPECT_EQ(finish(), 0);
     EXPECT_EQ(seen.find("Press Enter"), std::string::npos) << visible(seen);
     const std::string last =
-        "\tFinal score after 2 games: Player 1 [X] 1, Player 2 [O] 0, draws 1\r\n";
+        "\tFinal score after 2 games - Player - 1: 1, Player - 2: 0, draws: 1\r\n";
     EXPECT_EQ(seen.substr(seen.size() - std::min(seen.size(), last.size())), last) << visible(seen);
 }
 
@@ -439,7 +446,7 @@ TEST_F(Terminal, ASignalLeavesTheRestOfAFile)
         const int moves = input_of("5\n9\n7\n");
         ASSERT_GE(moves, 0);
         start({"--computer=O", "--seed=42"}, "xterm", false, moves);
-        ASSERT_TRUE(wait_for_prompt(p2.substr(1) + "7\r\n")); // shown for a moment
+        ASSERT_TRUE(wait_for_prompt(its_o.substr(1) + "7\r\n")); // shown for a moment
         kill(-pid, signal);
         EXPECT_EQ(finish(), 128 + signal);
         EXPECT_EQ(lseek(moves, 0, SEEK_CUR), 1);

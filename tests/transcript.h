@@ -20,13 +20,37 @@ inline const std::string o_wins = "\nCongratulations!Player with 'O' has won the
 inline const std::string drawn = "\nGAME DRAW!!!\n";
 inline const std::string input_ended = "tictactoe: input ended before the game was over\n";
 
-// Who plays which mark, as the screen says: two players, or the computer as X or O.
-inline const std::string two_players = "PLAYER - 1 [X]\t PLAYER - 2 [O]\n";
-inline const std::string computer_x = "COMPUTER [X]\t PLAYER - 2 [O]\n";
-inline const std::string computer_o = "PLAYER - 1 [X]\t COMPUTER [O]\n";
+// Against the computer: the title, the person's prompts, the computer's own
+// (its box follows, as if typed) and the verdicts.
+inline const std::string title_alone = "\t\t\tT I C K -- T A C -- T O E -- G A M E\t\t\t"
+                                       "\n\t\t\t\tFOR 1 PLAYER\n\t\t\t";
+inline const std::string you_x = "\n\tYour turn [X] : ";
+inline const std::string you_o = "\n\tYour turn [O] : ";
+inline const std::string its_x = "\n\tComputer's turn [X] : ";
+inline const std::string its_o = "\n\tComputer's turn [O] : ";
+inline const std::string you_won = "\nCongratulations! You have won the game";
+inline const std::string you_lost = "\nYou have lost: the computer has won the game";
 
-// One drawing of the board; `grid` lists the nine cells row by row, e.g. "X234O6789".
-inline std::string screen(const std::string &grid, const std::string &legend = two_players)
+// The title and the legend of who plays which mark: two players, or the
+// computer at a level against the person.
+struct Legend {
+    std::string title, line;
+};
+inline const Legend two_players = {title, "PLAYER - 1 [X]\t PLAYER - 2 [O]\n"};
+inline const Legend player_2_first = {title, "PLAYER - 2 [X]\t PLAYER - 1 [O]\n"};
+inline Legend computer_plays(char mark, const std::string &level = "HARD")
+{
+    const std::string it = "COMPUTER (" + level + ") [" + std::string(1, mark) + "]";
+    return {title_alone, mark == 'X' ? it + "\t YOU [O]\n" : "YOU [X]\t " + it + "\n"};
+}
+inline const Legend computer_x = computer_plays('X');
+inline const Legend computer_o = computer_plays('O');
+
+// One drawing of the board; `grid` lists the nine cells row by row, e.g.
+// "X234O6789"; `game` is the line of several games that names the game and the
+// score.
+inline std::string screen(const std::string &grid, const Legend &legend = two_players,
+                          const std::string &game = "")
 {
     const std::string spacer = "\t\t     |     |    \n";
     const std::string rule = "\t\t  ___|_____|____\n";
@@ -34,15 +58,20 @@ inline std::string screen(const std::string &grid, const std::string &legend = t
         return "\t\t  " + grid.substr(3 * r, 1) + "  |  " + grid.substr(3 * r + 1, 1) + "  |  " +
                grid.substr(3 * r + 2, 1) + "\n";
     };
-    return title + legend + spacer + cells(0) + rule + spacer + cells(1) + rule + spacer +
-           cells(2) + spacer;
+    return legend.title + legend.line + game + spacer + cells(0) + rule + spacer + cells(1) + rule +
+           spacer + cells(2) + spacer;
 }
 
 // The board right after the computer, playing `mark`, took `box`.
+inline std::string after_computer(const std::string &grid, char mark, int box, const Legend &legend,
+                                  const std::string &game = "")
+{
+    return screen(grid, legend, game) + "\tComputer [" + std::string(1, mark) + "] took box " +
+           std::to_string(box) + "\n";
+}
 inline std::string after_computer(const std::string &grid, char mark, int box)
 {
-    return screen(grid, mark == 'X' ? computer_x : computer_o) + "\tComputer [" +
-           std::string(1, mark) + "] took box " + std::to_string(box) + "\n";
+    return after_computer(grid, mark, box, computer_plays(mark));
 }
 
 // The pieces of a transcript, joined.

@@ -418,6 +418,89 @@ TEST(FileInput, AReaderGoneLeavesTheRestToo)
     std::fclose(file);
 }
 
+// Who plays one game, as its screens show it: the legend, the prompt for each
+// mark, and the mark the computer plays (' ' for none), whose moves follow
+// its prompt as if typed.
+struct Sides {
+    Legend legend;
+    std::string x_prompt, o_prompt;
+    char computer;
+};
+const Sides players_1_2 = {two_players, p1, p2, ' '};
+const Sides players_2_1 = {player_2_first,
+                           "\n\tPlayer - 2 [X] turn : ", "\n\tPlayer - 1 [O] turn : ", ' '};
+Sides alone(char computer, const std::string &level = "HARD")
+{
+    return {computer_plays(computer, level), computer == 'X' ? its_x : you_x,
+            computer == 'O' ? its_o : you_o, computer};
+}
+
+// A whole piped game with no refusals: `boxes` in the order taken, X first;
+// `game` is the line that names the game and the score when there are several.
+std::string game_of(const Sides &sides, const std::string &boxes, const std::string &verdict,
+                    const std::string &game = "")
+{
+    std::string grid = "123456789";
+    std::string out = sides.legend.title + screen(grid, sides.legend, game);
+    char mark = 'X';
+    for (const char box : boxes) {
+        out += mark == 'X' ? sides.x_prompt : sides.o_prompt;
+        grid[box - '1'] = mark;
+        if (mark == sides.computer)
+            out += join({std::string(1, box), "\n",
+                         after_computer(grid, mark, box - '0', sides.legend, game)});
+        else
+            out += screen(grid, sides.legend, game);
+        mark = mark == 'X' ? 'O' : 'X';
+    }
+    return out + verdict;
+}
+
+// The person's moves of `boxes`, a line each, when the computer plays `computer`.
+std::string moves_of(const std::string &boxes, char computer)
+{
+    std::string moves;
+    for (size_t i = 0; i < boxes.size(); i++)
+        if ((i % 2 == 0 ? 'X' : 'O') != computer)
+            moves += boxes.substr(i, 1) + "\n";
+    return moves;
+}
+
+struct OnePlayerGame {
+    const char *name;
+    std::vector<std::string> args; // after --computer MARK
+    char computer;
+    std::string level, boxes, verdict;
+};
+
+// Against the computer, the screens speak to one player, name the computer's
+// level, and tell the person whether they won, lost or drew.
+// clang-format off
+const OnePlayerGame one_player_games[] = {
+    {"ComputerXWins", {"--seed=7"}, 'X', "HARD", "91326", you_lost},
+    {"ComputerXDraws", {"--seed=7"}, 'X', "HARD", "952178364", drawn},
+    {"ComputerXLoses", {"--seed=5", "--level=easy"}, 'X', "EASY", "957832", you_won},
+    {"ComputerOWins", {"--seed=42"}, 'O', "HARD", "152347", you_lost},
+    {"ComputerODraws", {"--seed=5", "-lmedium"}, 'O', "MEDIUM", "152374698", drawn},
+    {"ComputerOLoses", {"--seed=5", "--level=easy"}, 'O', "EASY", "1523794", you_won},
+};
+// clang-format on
+
+TEST(GamesWithOptions, OnePlayer)
+{
+    for (const OnePlayerGame &g : one_player_games) {
+        SCOPED_TRACE(g.name);
+        Launch setup;
+        setup.args = {"--computer", std::string(1, g.computer)};
+        setup.args.insert(setup.args.end(), g.args.begin(), g.args.end());
+        const Outcome r = run_game(moves_of(g.boxes, g.computer), setup);
+        EXPECT_FALSE(r.hung);
+        EXPECT_PRED_FORMAT2(same, game_of(alone(g.computer, g.level), g.boxes, g.verdict), r.out);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.status, 0);
+    }
+}
+
 struct OptionsGame {
     const char *name;
     std::vector<std::string> args;
@@ -429,52 +512,90 @@ struct OptionsGame {
 
 // clang-format off
 const std::string draw_moves = "1 2 3 5 4 6 8 7 9\n";
-const std::string draw_game =
-    join({title, screen("123456789"), p1, screen("X23456789"), p2, screen("XO3456789"), p1,
-          screen("XOX456789"), p2, screen("XOX4O6789"), p1, screen("XOXXO6789"), p2,
-          screen("XOXXOO789"), p1, screen("XOXXOO7X9"), p2, screen("XOXXOOOX9"), p1,
-          screen("XOXXOOOXX"), drawn});
 
 // The moves 5 9 7 6 against hard playing O with seed 42: it wins after the 7 is refused.
 const std::string hard_wins_after_a_refusal =
-    join({title, screen("123456789", computer_o), p1, screen("1234X6789", computer_o), p2, "7\n",
-          after_computer("1234X6O89", 'O', 7), p1, screen("1234X6O8X", computer_o), p2, "1\n",
-          after_computer("O234X6O8X", 'O', 1), p1, filled, p1, screen("O234XXO8X", computer_o),
-          p2, "4\n", after_computer("O23OXXO8X", 'O', 4), o_wins});
+    join({title_alone, screen("123456789", computer_o), you_x, screen("1234X6789", computer_o),
+          its_o, "7\n", after_computer("1234X6O89", 'O', 7), you_x, screen("1234X6O8X", computer_o),
+          its_o, "1\n", after_computer("O234X6O8X", 'O', 1), you_x, filled, you_x,
+          screen("O234XXO8X", computer_o), its_o, "4\n", after_computer("O23OXXO8X", 'O', 4),
+          you_lost});
+
+const Legend easy_o = computer_plays('O', "EASY");
+
+// The line of game `k` of `n` with the score so far, and the score after it.
+std::string game_line(int k, int n, const std::string &score)
+{
+    return "\tGame " + std::to_string(k) + " of " + std::to_string(n) + " - " + score + "\n";
+}
+std::string after(int k, int n, const std::string &score)
+{
+    return k < n ? "\tAfter game " + std::to_string(k) + " of " + std::to_string(n) + " - " + score + "\n"
+                 : "\tFinal score after " + std::to_string(n) + " games - " + score + "\n";
+}
+std::string two(int one, int two, int draws)
+{
+    return "Player - 1: " + std::to_string(one) + ", Player - 2: " + std::to_string(two) +
+           ", draws: " + std::to_string(draws);
+}
+std::string you(int you, int it, int draws)
+{
+    return "You: " + std::to_string(you) + ", Computer: " + std::to_string(it) +
+           ", draws: " + std::to_string(draws);
+}
 // clang-format on
 
 // Whole games with options, from a script. Against the computer with a fixed
 // seed, its moves read as typed ones, and the games are the same on every
-// system. Several games in a row each start as a run does, the score follows
-// each verdict, and the marks stay with their players.
+// system. Several games in a row each start as a run does, every board names
+// the game and the score so far, the score follows each verdict, and with
+// --alternate the sides take turns to play X, which moves first.
 // clang-format off
 const OptionsGame options_games[] = {
     {"HardWinsAfterARefusal", {"--computer=O", "--seed=42"}, "5\n9\n7\n6\n",
      hard_wins_after_a_refusal, "", 0},
     {"EasyLoses", {"-cO", "--level", "easy", "-s", "3"}, "1\n4\n2\n5\n3\n",
-     join({title, screen("123456789", computer_o), p1, screen("X23456789", computer_o), p2, "4\n",
-           after_computer("X23O56789", 'O', 4), p1, filled, p1, screen("XX3O56789", computer_o),
-           p2, "6\n", after_computer("XX3O5O789", 'O', 6), p1, screen("XX3OXO789", computer_o),
-           p2, "7\n", after_computer("XX3OXOO89", 'O', 7), p1, screen("XXXOXOO89", computer_o),
-           x_wins}), "", 0},
+     join({title_alone, screen("123456789", easy_o), you_x, screen("X23456789", easy_o), its_o, "4\n",
+           after_computer("X23O56789", 'O', 4, easy_o), you_x, filled, you_x, screen("XX3O56789", easy_o),
+           its_o, "6\n", after_computer("XX3O5O789", 'O', 6, easy_o), you_x, screen("XX3OXO789", easy_o),
+           its_o, "7\n", after_computer("XX3OXOO89", 'O', 7, easy_o), you_x, screen("XXXOXOO89", easy_o),
+           you_won}), "", 0},
     {"WinThenDraw", {"--games=2"}, "1 4 2 5 3\n" + draw_moves,
-     join({x_wins_top_row, "\n\tAfter game 1 of 2: Player 1 [X] 1, Player 2 [O] 0, draws 0\n",
-           draw_game, "\tFinal score after 2 games: Player 1 [X] 1, Player 2 [O] 0, draws 1\n"}),
-     "", 0},
+     join({game_of(players_1_2, "14253", x_wins, game_line(1, 2, two(0, 0, 0))), "\n",
+           after(1, 2, two(1, 0, 0)),
+           game_of(players_1_2, "123546879", drawn, game_line(2, 2, two(1, 0, 0))),
+           after(2, 2, two(1, 0, 1))}), "", 0},
     {"InputEndsInTheThirdGame", {"-g", "3"}, draw_moves + "1 4 2 5 3\n",
-     join({draw_game, "\tAfter game 1 of 3: Player 1 [X] 0, Player 2 [O] 0, draws 1\n",
-           x_wins_top_row, "\n\tAfter game 2 of 3: Player 1 [X] 1, Player 2 [O] 0, draws 1\n",
-           ended(join({title, screen("123456789"), p1}))}),
-     input_ended, 1},
-    {"TheScoreNamesTheComputer", {"--computer=O", "--seed=42", "--games=2"}, "5\n9\n7\n6\n",
-     join({hard_wins_after_a_refusal,
-           "\n\tAfter game 1 of 2: Player 1 [X] 0, Computer [O] 1, draws 0\n",
-           ended(join({title, screen("123456789", computer_o), p1}))}),
+     join({game_of(players_1_2, "123546879", drawn, game_line(1, 3, two(0, 0, 0))),
+           after(1, 3, two(0, 0, 1)),
+           game_of(players_1_2, "14253", x_wins, game_line(2, 3, two(0, 0, 1))), "\n",
+           after(2, 3, two(1, 0, 1)),
+           ended(join({title, screen("123456789", two_players, game_line(3, 3, two(1, 0, 1))), p1}))}),
      input_ended, 1},
     // The end of input seen in the last number: no next game is started.
     {"InputEndsWithTheFirstGame", {"--games=2"}, "1\n4\n2\n5\n3",
-     join({x_wins_top_row, "\n\tAfter game 1 of 2: Player 1 [X] 1, Player 2 [O] 0, draws 0\n"}),
+     join({game_of(players_1_2, "14253", x_wins, game_line(1, 2, two(0, 0, 0))), "\n",
+           after(1, 2, two(1, 0, 0))}),
      "tictactoe: input ended before the next game\n", 1},
+    // Player 2 plays X in game 2 and wins it; the verdict names the mark.
+    {"TwoPlayersAlternate", {"--games=2", "--alternate"}, "1 4 2 5 3\n1 4 2 5 3\n",
+     join({game_of(players_1_2, "14253", x_wins, game_line(1, 2, two(0, 0, 0))), "\n",
+           after(1, 2, two(1, 0, 0)),
+           game_of(players_2_1, "14253", x_wins, game_line(2, 2, two(1, 0, 0))), "\n",
+           after(2, 2, two(1, 1, 0))}), "", 0},
+    // The computer plays O in games 1 and 3 and X in games 2 and 4, and wins
+    // as O and as X.
+    {"ComputerAlternates", {"-cO", "-a", "-g4", "-s9"},
+     moves_of("152347", 'O') + moves_of("354196872", 'X') + moves_of("152374689", 'O') +
+         moves_of("91326", 'X'),
+     join({game_of(alone('O'), "152347", you_lost, game_line(1, 4, you(0, 0, 0))), "\n",
+           after(1, 4, you(0, 1, 0)),
+           game_of(alone('X'), "354196872", drawn, game_line(2, 4, you(0, 1, 0))),
+           after(2, 4, you(0, 1, 1)),
+           game_of(alone('O'), "152374689", drawn, game_line(3, 4, you(0, 1, 1))),
+           after(3, 4, you(0, 1, 2)),
+           game_of(alone('X'), "91326", you_lost, game_line(4, 4, you(0, 1, 2))), "\n",
+           after(4, 4, you(0, 2, 2))}), "", 0},
 };
 // clang-format on
 
