@@ -10,7 +10,8 @@
 // takes any free box or plays as medium does. That chance is worked out
 // exactly, as a fraction, so that every build makes the same choices.
 // Scores and chances are remembered for each grid (at most 3^9 of them), so a
-// move costs microseconds. Choices come from a Mersenne Twister whose raw
+// move costs microseconds; a grid's score is searched only as far as it must
+// be. Choices come from a Mersenne Twister whose raw
 // output the standard fixes, reduced here rather than by a library
 // distribution, so a seed gives the same game everywhere.
 #include "game_state.h"
@@ -26,10 +27,28 @@ level computer_level = level::hard;
 
 namespace {
 
-const int lines[8][3] = {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {0, 3, 6},
-                         {1, 4, 7}, {2, 5, 8}, {0, 4, 8}, {2, 4, 6}};
-const int positions = 19683; // 3^9 grids of free, X and O cells
+// A grid is two sets of boxes, the X side's and the O side's, each a 9-bit
+// number: bit n - 1 stands for box n. Grids are remembered by their number in
+// base 3, each box a digit: 0 free, 1 X, 2 O.
+using boxes = unsigned;
+
+const boxes all_boxes = 0x1ff;
+const int positions = 19683; // 3^9
 const int known = 20;        // added to a score when it is remembered
+const int place[9] = {6561, 2187, 729, 243, 81, 27, 9, 3, 1}; // each box's base-3 digit
+
+// Whether a set of boxes holds a whole row, column or diagonal, for each of the 512.
+struct line_table {
+    bool has[512] = {};
+    constexpr line_table()
+    {
+        const boxes lines[8] = {0007, 0070, 0700, 0111, 0222, 0444, 0421, 0124};
+        for (boxes set = 0; set < 512; set++)
+            for (const boxes line : lines)
+                has[set] = has[set] || (set & line) == line;
+    }
+};
+constexpr line_table lines;
 
 std::mt19937 random_bits(static_cast<std::mt19937::result_type>(
     std::chrono::system_clock::now().time_since_epoch().count() ^
@@ -39,21 +58,20 @@ std::mt19937 random_bits(static_cast<std::mt19937::result_type>(
 signed char scores[positions];
 
 // A probability as an exact fraction in lowest terms. Its denominators stay
-// below 2^10 in this game, so the cross products that compare two never come
-// near 64 bits.
+// below 2^10 in this game, so it is kept in 16 bits each and worked out in 64.
 struct fraction {
-    std::uint64_t num = 0, den = 0; // den 0: not worked out yet
+    std::uint16_t num = 0, den = 0; // den 0: not worked out yet
 };
 
 fraction reduced(std::uint64_t num, std::uint64_t den)
 {
     const std::uint64_t common = std::gcd(num, den);
-    return {num / common, den / common};
+    return {static_cast<std::uint16_t>(num / common), static_cast<std::uint16_t>(den / common)};
 }
 
 bool operator<(const fraction &a, const fraction &b)
 {
-    return a.num * b.den < b.num * a.den;
+    return static_cast<std::uint32_t>(a.num) * b.den < static_cast<std::uint32_t>(b.num) * a.den;
 }
 
 bool operator==(const fraction &a, const fraction &b)
@@ -65,191 +83,172 @@ bool operator==(const fraction &a, const fraction &b)
 // computer playing X ([0]) and O ([1]).
 fraction chances[2][positions];
 
-bool taken(char cell)
-{
-    return cell == 'X' || cell == 'O';
-}
+// One side of a grid and the other, from the side to move: its boxes, its
+// digit in the grid's number, and the other side's boxes.
+struct grid {
+    boxes mine, theirs;
+    int number, digit; // digit: 1 when the side to move plays X, 2 for O
 
-// The boxes where `mark` would complete a line, as bits.
-int completing(const char *grid, char mark)
-{
-    int boxes = 0;
-    for (const auto &l : lines) {
-        int own = 0, free_box = -1;
-        for (int box : l) {
-            if (grid[box] == mark)
-                own++;
-            else if (!taken(grid[box]))
-                free_box = box;
-        }
-        if (own == 2 && free_box >= 0)
-            boxes |= 1 << free_box;
+    // The grid after the side to move takes `box`, seen from the other side.
+    [[nodiscard]] grid after(int box) const
+    {
+        return {theirs, mine | 1U << box, number + digit * place[box], 3 - digit};
     }
-    return boxes;
-}
+    [[nodiscard]] boxes free() const { return all_boxes & ~(mine | theirs); }
+    [[nodiscard]] int marks() const { return count(mine | theirs); }
 
-bool has_line(const char *grid, char mark)
-{
-    for (const auto &l : lines)
-        if (grid[l[0]] == mark && grid[l[1]] == mark && grid[l[2]] == mark)
-            return true;
-    return false;
-}
+    static int count(boxes set)
+    {
+        int n = 0;
+        for (; set != 0; set &= set - 1)
+            n++;
+        return n;
+    }
+};
 
-int free_boxes(const char *grid)
+// The free boxes where the side with `own` would complete a line.
+boxes completing(boxes own, boxes free)
 {
-    int boxes = 0;
+    boxes found = 0;
     for (int box = 0; box < 9; box++)
-        if (!taken(grid[box]))
-            boxes |= 1 << box;
-    return boxes;
+        if ((free >> box & 1) != 0 && lines.has[own | 1U << box])
+            found |= 1U << box;
+    return found;
 }
 
-// How many boxes `boxes` holds.
-int count(int boxes)
+// The boxes medium may take for the side to move: those completing its own
+// line, else those blocking the other's, else any free box.
+boxes medium_boxes(const grid &g)
 {
-    int n = 0;
-    for (int box = 0; box < 9; box++)
-        n += (boxes >> box) & 1;
-    return n;
-}
-
-// The boxes medium may take for `mover`: those completing its own line, else
-// those blocking the other's, else any free box.
-int medium_boxes(const char *grid, char mover)
-{
-    if (const int wins = completing(grid, mover))
+    if (const boxes wins = completing(g.mine, g.free()))
         return wins;
-    if (const int blocks = completing(grid, mover == 'X' ? 'O' : 'X'))
+    if (const boxes blocks = completing(g.theirs, g.free()))
         return blocks;
-    return free_boxes(grid);
+    return g.free();
 }
 
-int index_of(const char *grid)
-{
-    int index = 0;
-    for (int box = 0; box < 9; box++)
-        index = index * 3 + (grid[box] == 'X' ? 1 : grid[box] == 'O' ? 2 : 0);
-    return index;
-}
-
-int score(char *grid, char mover, int marks);
-
-// The score to `mover` of taking the free `box` as mark number `marks` + 1.
-int score_of_move(char *grid, int box, char mover, int marks)
-{
-    const char digit = grid[box];
-    grid[box] = mover;
-    const int s = -score(grid, mover == 'X' ? 'O' : 'X', marks + 1);
-    grid[box] = digit;
-    return s;
-}
-
-// The score of `grid` to `mover`, who is to place mark number `marks` + 1:
+// The score of `g` to the side to move, who is to place mark number `marks` + 1:
 // 10 - n for a win it can force when the game has n marks, n - 10 for a loss it
-// cannot avoid, 0 for a draw.
-int score(char *grid, char mover, int marks)
+// cannot avoid, 0 for a draw. A box that wins at once is the best there is,
+// and while the other side threatens a line, every box but those that block
+// it loses at the next mark: only those are searched.
+int score(const grid &g, int marks)
 {
-    if (has_line(grid, mover == 'X' ? 'O' : 'X'))
+    if (lines.has[g.theirs])
         return marks - 10;
     if (marks == 9)
         return 0;
-    signed char &remembered = scores[index_of(grid)];
+    signed char &remembered = scores[g.number];
     if (remembered != 0)
         return remembered - known;
     int best = -10;
-    for (int box = 0; box < 9; box++)
-        if (!taken(grid[box]))
-            best = std::max(best, score_of_move(grid, box, mover, marks));
+    if (completing(g.mine, g.free()) != 0) {
+        best = 10 - (marks + 1);
+    } else {
+        boxes moves = completing(g.theirs, g.free());
+        if (moves == 0)
+            moves = g.free();
+        else if (moves != g.free())
+            best = marks + 2 - 10;
+        for (int box = 0; box < 9; box++)
+            if ((moves >> box & 1) != 0)
+                best = std::max(best, -score(g.after(box), marks + 1));
+    }
     remembered = static_cast<signed char>(best + known);
     return best;
 }
 
-fraction chance(char *grid, char computer_mark, int marks);
+fraction chance(const grid &g, int computer_digit, int marks);
 
-// The chance of `computer_mark` after `mover` takes the free `box` as mark
-// number `marks` + 1.
-fraction chance_of_move(char *grid, int box, char mover, char computer_mark, int marks)
+// The boxes hard may take for the side to move: the best scores, and among
+// moves that keep a draw those with the best chance against a person who errs.
+boxes hard_boxes(const grid &g)
 {
-    const char digit = grid[box];
-    grid[box] = mover;
-    const fraction c = chance(grid, computer_mark, marks + 1);
-    grid[box] = digit;
-    return c;
-}
-
-// The boxes hard may take for `mover`: the best scores, and among moves that
-// keep a draw those with the best chance against a person who errs.
-int hard_boxes(char *grid, char mover)
-{
-    int marks = 0;
-    for (int box = 0; box < 9; box++)
-        marks += taken(grid[box]) ? 1 : 0;
-    int best = -100, boxes = 0;
+    const int marks = g.marks();
+    int best = -100;
+    boxes found = 0;
     for (int box = 0; box < 9; box++) {
-        if (taken(grid[box]))
+        if ((g.free() >> box & 1) == 0)
             continue;
-        const int s = score_of_move(grid, box, mover, marks);
+        const int s = -score(g.after(box), marks + 1);
         if (s > best) {
             best = s;
-            boxes = 0;
+            found = 0;
         }
         if (s == best)
-            boxes |= 1 << box;
+            found |= 1U << box;
     }
     if (best != 0)
-        return boxes; // the quickest win, or the slowest loss
+        return found; // the quickest win, or the slowest loss
     fraction top{0, 1};
-    int traps = 0;
+    boxes traps = 0;
     for (int box = 0; box < 9; box++) {
-        if (((boxes >> box) & 1) == 0)
+        if ((found >> box & 1) == 0)
             continue;
-        const fraction c = chance_of_move(grid, box, mover, mover, marks);
+        const fraction c = chance(g.after(box), g.digit, marks + 1);
         if (top < c) {
             top = c;
             traps = 0;
         }
         if (c == top)
-            traps |= 1 << box;
+            traps |= 1U << box;
     }
     return traps;
 }
 
-// The chance that hard, playing `computer_mark`, wins from `grid`, which holds
-// `marks` marks, against a person who errs: at hard's turn the best of its
-// moves, at the person's the chances after each box weighted by how likely
-// the person is to take it.
-fraction chance(char *grid, char computer_mark, int marks)
+// The chance that hard, playing the mark of `computer_digit`, wins from `g`,
+// which holds `marks` marks, against a person who errs: one who, at each move,
+// with even odds either takes any free box or plays as medium does. At hard's
+// turn it is the best of its moves, at the person's the chances after each box
+// weighted by how likely the person is to take it.
+fraction chance(const grid &g, int computer_digit, int marks)
 {
-    const char person = computer_mark == 'X' ? 'O' : 'X';
-    if (has_line(grid, computer_mark))
-        return {1, 1};
-    if (has_line(grid, person) || marks == 9)
+    const bool hard_to_move = g.digit == computer_digit;
+    if (lines.has[g.theirs])
+        return {static_cast<std::uint16_t>(hard_to_move ? 0 : 1), 1}; // who just moved won
+    if (marks == 9)
         return {0, 1};
-    fraction &remembered = chances[computer_mark == 'O' ? 1 : 0][index_of(grid)];
+    fraction &remembered = chances[computer_digit - 1][g.number];
     if (remembered.den != 0)
         return remembered;
-    fraction sum{0, 1};
-    if ((marks % 2 == 0 ? 'X' : 'O') == computer_mark) { // hard's turn: its best move
-        const int moves = hard_boxes(grid, computer_mark);
+    if (hard_to_move) {
+        const boxes moves = hard_boxes(g);
+        fraction best{0, 1};
         for (int box = 0; box < 9; box++)
-            if (((moves >> box) & 1) != 0)
-                sum = std::max(sum, chance_of_move(grid, box, computer_mark, computer_mark, marks));
-        return remembered = sum;
+            if ((moves >> box & 1) != 0)
+                best = std::max(best, chance(g.after(box), computer_digit, marks + 1));
+        return remembered = best;
     }
     // Any free box with odds 1/2f, and each of medium's with 1/2m more.
-    const int free = free_boxes(grid);
-    const int likely = medium_boxes(grid, person);
-    const auto f = static_cast<std::uint64_t>(count(free));
-    const auto m = static_cast<std::uint64_t>(count(likely));
+    const boxes free = g.free();
+    const boxes likely = medium_boxes(g);
+    const auto f = static_cast<std::uint64_t>(grid::count(free));
+    const auto m = static_cast<std::uint64_t>(grid::count(likely));
+    std::uint64_t num = 0, den = 1;
     for (int box = 0; box < 9; box++) {
-        if (((free >> box) & 1) == 0)
+        if ((free >> box & 1) == 0)
             continue;
-        const fraction c = chance_of_move(grid, box, person, computer_mark, marks);
-        const std::uint64_t weight = m + (((likely >> box) & 1) != 0 ? f : 0);
-        sum = reduced(sum.num * c.den + weight * c.num * sum.den, sum.den * c.den);
+        const fraction c = chance(g.after(box), computer_digit, marks + 1);
+        const std::uint64_t weight = m + ((likely >> box & 1) != 0 ? f : 0);
+        const std::uint64_t common = std::gcd(den, std::uint64_t{c.den});
+        num = num * (c.den / common) + weight * c.num * (den / common);
+        den = den / common * c.den;
     }
-    return remembered = reduced(sum.num, sum.den * 2 * f * m);
+    return remembered = reduced(num, den * 2 * f * m);
+}
+
+// The grid on the board, from the side of the mark in turn.
+grid grid_now()
+{
+    boxes x = 0, o = 0;
+    int number = 0;
+    for (int box = 0; box < 9; box++) {
+        const char cell = board[box / 3][box % 3];
+        x |= cell == 'X' ? 1U << box : 0;
+        o |= cell == 'O' ? 1U << box : 0;
+        number += (cell == 'X' ? 1 : cell == 'O' ? 2 : 0) * place[box];
+    }
+    return turn == 'X' ? grid{x, o, number, 1} : grid{o, x, number, 2};
 }
 
 // A number from 0 to n - 1, every one as likely: raw numbers from the top of
@@ -269,24 +268,22 @@ unsigned long uniform(unsigned long n)
 
 int computer_moves()
 {
-    char grid[9];
-    for (int box = 0; box < 9; box++)
-        grid[box] = board[box / 3][box % 3];
+    const grid g = grid_now();
     switch (computer_level) {
     case level::easy:
         break;
     case level::medium:
-        return medium_boxes(grid, turn);
+        return static_cast<int>(medium_boxes(g));
     case level::hard:
-        return hard_boxes(grid, turn);
+        return static_cast<int>(hard_boxes(g));
     }
-    return free_boxes(grid);
+    return static_cast<int>(g.free());
 }
 
 int computer_choice()
 {
     const int moves = computer_moves();
-    unsigned long nth = uniform(static_cast<unsigned long>(count(moves)));
+    unsigned long nth = uniform(static_cast<unsigned long>(grid::count(static_cast<boxes>(moves))));
     for (int box = 0;; box++)
         if (((moves >> box) & 1) != 0 && nth-- == 0)
             return box + 1;
