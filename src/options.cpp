@@ -5,6 +5,7 @@
 // option wins, and the first --help, --version or error decides.
 #include "console.h"
 #include "game_state.h"
+#include "os.h"
 #include "version.h"
 
 #include <cstring>
@@ -60,11 +61,17 @@ const option *option_of(int c)
     return nullptr;
 }
 
-// Names what is wrong, in one line on standard error; the exit status for it.
+// Names what is wrong, in one line on standard error, and where to read on: in
+// a window of its own, opened by a double-click or a dropped file, no one can
+// type --help, but README.txt tells how to give options to a shortcut. The
+// exit status for it.
 int usage_error(const char *a, const char *b = "", const char *c = "", const char *d = "",
                 const char *e = "")
 {
-    std::cerr << "tictactoe: " << a << b << c << d << e << "; try 'tictactoe --help'\n";
+    std::cerr << "tictactoe: " << a << b << c << d << e
+              << (os_own_window()
+                      ? "; README.txt (\"Options\") tells how to add options to a shortcut\n"
+                      : "; try 'tictactoe --help'\n");
     return usage_status;
 }
 

@@ -12,7 +12,17 @@ static bool console(DWORD handle)
     return GetConsoleMode(GetStdHandle(handle), &mode) != 0;
 }
 
-void os_start() {}
+// A console's keys become input records, which can be dropped, only once the
+// console is asked about them: wine's leaves its terminal's line discipline
+// holding what is typed until then, where no call of the game's can drop it.
+void os_start()
+{
+    if (!os_input_is_terminal())
+        return;
+    INPUT_RECORD record;
+    DWORD count = 0;
+    PeekConsoleInputA(GetStdHandle(STD_INPUT_HANDLE), &record, 1, &count);
+}
 
 long os_read(char *buf, long size)
 {

@@ -9,11 +9,19 @@
 # - the verdict stands on the final grid's screen, and the shell's prompt on the
 #   line after it;
 # - the scrollback keeps no old board;
-# - of two games in a row, the second waits for Enter under the score.
+# - of two games in a row, the second waits for Enter under the score;
+# - keys typed while the computer's move is shown, whole lines or one typed as
+#   it shows, never act.
 # A Windows game started from a console of its own (as a double-click starts it)
 # asks for Enter before its window closes, however it ends; started from a
-# Command Prompt it does not. Under wine, the usual games run through "cmd /c",
-# and the rest bare.
+# Command Prompt it does not, and a wrong command line there points to README.txt,
+# since no one can type --help in it. At a Windows console, Ctrl-Z then Enter at
+# the question between games ends the run. Under wine, the usual games run
+# through "cmd /c", and the rest bare.
+# The script stops at the first screen that is not as it should be, once the
+# screen has shown something else for 10 s, and fails anyway once the whole run
+# has taken 200 s, well inside the test's own time limit, so that it always
+# ends the tmux server it started, and with it the games.
 # Usage: tests/console_games.sh build/tictactoe
 #        tests/console_games.sh --wine path/to/wine64 build-win64/tictactoe.exe
 set -uo pipefail
@@ -27,31 +35,59 @@ game=$1
 socket=tictactoe-console-$$
 tmux() { command tmux -L "$socket" -f /dev/null "$@"; }
 trap 'tmux kill-server 2>/dev/null' EXIT
+deadline=$((SECONDS + 200))
+
+# fail MESSAGE: says what went wrong and ends the run, and the games with it.
+fail() {
+    printf 'FAILED %s\n' "$1"
+    exit 1
+}
 
 # The lines a screen shows, blank ones dropped and white space removed, so that
 # tabs expanded by the terminal do not matter.
 squeeze() { sed 's/[[:space:]]//g' | grep -v '^$'; }
 
-# board GRID [LEGEND]: the title and grid as squeezed lines; GRID lists the nine cells.
+# board GRID [LEGEND [GAME]]: the title and grid as squeezed lines; GRID lists the
+# nine cells; GAME is the line of several games. A legend with the computer
+# comes under the title of one player.
 board() {
-    local g=$1
-    printf '%s\n' 'TICK--TAC--TOE--GAME' 'FOR2PLAYERS' "${2:-PLAYER-1[X]PLAYER-2[O]}" '||' \
+    local g=$1 legend=${2:-PLAYER-1[X]PLAYER-2[O]} players=FOR2PLAYERS
+    [[ $legend != *COMPUTER* ]] || players=FOR1PLAYER
+    printf '%s\n' 'TICK--TAC--TOE--GAME' "$players" "$legend"
+    [ -z "${3:-}" ] || printf '%s\n' "$3"
+    printf '%s\n' '||' \
         "${g:0:1}|${g:1:1}|${g:2:1}" '___|_____|____' '||' \
         "${g:3:1}|${g:4:1}|${g:5:1}" '___|_____|____' '||' \
         "${g:6:1}|${g:7:1}|${g:8:1}" '||'
 }
 
-# wait_for WANT [LINES]: waits up to 60 s for the visible screen to be exactly
-# WANT, or for its last LINES lines to be.
+# wait_for WANT [LINES]: waits until the visible screen is exactly WANT, or its
+# last LINES lines are; the run fails if it shows anything else for 10 s.
 wait_for() {
     local want=$1 lines=${2:-1000} shown
-    for _ in $(seq 600); do
+    for _ in $(seq 100); do
         shown=$(tmux capture-pane -p -t game | squeeze | tail -n "$lines")
         [ "$shown" = "$want" ] && return 0
+        [ $SECONDS -lt $deadline ] || fail "the run took more than 200 s"
         sleep 0.1
     done
     printf 'the screen shows:\n%s\n--- instead of:\n%s\n' "$shown" "$want"
-    return 1
+    fail "a screen was wrong for 10 s"
+}
+
+# launch HOW OPTIONS: starts the game in a new pane's shell: natively, or under
+# wine through "cmd /c" or bare, in a console of its own.
+launch() {
+    local command
+    case $1 in
+    native) command="$(printf %q "$game") $2" ;;
+    cmd) command="$(printf %q "$wine") cmd /c $(printf %q "$(dirname "$game")\\$(basename "$game")") $2" ;;
+    bare) command="$(printf %q "$wine") $(printf %q "$game") $2" ;;
+    esac
+    tmux kill-session -t game 2>/dev/null
+    tmux new-session -d -s game -x 100 -y 40 "env PS1='PROMPT> ' bash --norc --noprofile -i"
+    # Ctrl-Z must reach the game, not stop it as a job of the shell.
+    tmux send-keys -t game "stty susp undef; $command" Enter
 }
 
 # play NAME HOW COMPUTER VERDICT MOVES...: plays one game, started HOW (native,
@@ -60,25 +96,20 @@ wait_for() {
 play() {
     local name=$1 how=$2 computer=$3 verdict=$4
     shift 4
-    local grid=123456789 mark=X player=1 box command options= legend= took=
-    [ "$computer" = - ] || options=" --computer $computer --seed 7"
-    [ "$computer" = X ] && legend='COMPUTER[X]PLAYER-2[O]'
-    [ "$computer" = O ] && legend='PLAYER-1[X]COMPUTER[O]'
+    local grid=123456789 mark=X player=1 box options= legend= took=
+    [ "$computer" = - ] || options="--computer $computer --seed 7"
+    [ "$computer" = X ] && legend='COMPUTER(HARD)[X]YOU[O]'
+    [ "$computer" = O ] && legend='YOU[X]COMPUTER(HARD)[O]'
 
-    case $how in
-    native) command="$(printf %q "$game")$options" ;;
-    cmd) command="$(printf %q "$wine") cmd /c $(printf %q "$(dirname "$game")\\$(basename "$game")")$options" ;;
-    bare) command="$(printf %q "$wine") $(printf %q "$game")$options" ;;
-    esac
-    tmux kill-session -t game 2>/dev/null
-    tmux new-session -d -s game -x 100 -y 40 "env PS1='PROMPT> ' bash --norc --noprofile -i"
-    tmux send-keys -t game "$command" Enter
+    launch "$how" "$options"
     for box in "$@"; do
         if [ "$mark" = "$computer" ]; then
-            wait_for "$(board $grid $legend; echo "Player-$player[$mark]turn:$box")" || return 1
+            wait_for "$(board $grid $legend; echo "Computer'sturn[$mark]:$box")"
             took="Computer[$mark]tookbox$box"
         else
-            wait_for "$(board $grid $legend; [ -z "$took" ] || echo "$took"; echo "Player-$player[$mark]turn:")" || return 1
+            local prompt="Player-$player[$mark]turn:"
+            [ "$computer" = - ] || prompt="Yourturn[$mark]:"
+            wait_for "$(board $grid $legend; [ -z "$took" ] || echo "$took"; echo "$prompt")"
             tmux send-keys -t game "$box" Enter
             took=
         fi
@@ -88,24 +119,20 @@ play() {
     local final
     final=$(board $grid $legend; [ -z "$took" ] || echo "$took"; echo "$verdict")
     if [ "$how" = bare ]; then
-        wait_for "$(echo "$final"; echo 'PressEntertoclosethiswindow.')" || return 1
+        wait_for "$(echo "$final"; echo 'PressEntertoclosethiswindow.')"
         tmux send-keys -t game Enter
-        wait_for "$(echo "$final"; echo 'PressEntertoclosethiswindow.'; echo 'PROMPT>')" || return 1
+        wait_for "$(echo "$final"; echo 'PressEntertoclosethiswindow.'; echo 'PROMPT>')"
     else
-        wait_for "$(echo "$final"; echo 'PROMPT>')" || return 1
+        wait_for "$(echo "$final"; echo 'PROMPT>')"
     fi
     local after titles
-    after=$(tmux capture-pane -p -t game | grep -A1 -E 'has won the game|GAME DRAW' | sed -n 2p)
+    after=$(tmux capture-pane -p -t game | grep -A1 -E 'won the game|GAME DRAW' | sed -n 2p)
     titles=$(tmux capture-pane -p -t game -S - | grep -c 'T I C K')
     tmux kill-session -t game
     if [ "$how" != bare ] && [[ $after != PROMPT\>* ]]; then
-        echo "the line after the verdict is '$after', not the shell's prompt"
-        return 1
+        fail "$name ($how): the line after the verdict is '$after', not the shell's prompt"
     fi
-    if [ "$titles" != 1 ]; then
-        echo "the screen and its scrollback hold $titles titles, not one"
-        return 1
-    fi
+    [ "$titles" = 1 ] || fail "$name ($how): the screen and its scrollback hold $titles titles, not one"
     echo "ok     $name ($how)"
 }
 
@@ -117,18 +144,18 @@ window() {
     local name=$1 keys=$2 last=$3
     shift 3
     tmux kill-session -t game 2>/dev/null
-    tmux new-session -d -s game -x 100 -y 40 "env PS1='PROMPT> ' bash --norc --noprofile -i"
+    tmux new-session -d -s game -x 160 -y 40 "env PS1='PROMPT> ' bash --norc --noprofile -i"
     # Ctrl-Z must reach the game, not stop it as a job of the shell.
     tmux send-keys -t game "stty susp undef; $(printf '%q ' "$wine" "$game" "$@")" Enter
     if [ "$keys" != - ]; then
-        wait_for 'Player-1[X]turn:' 1 || return 1
+        wait_for 'Player-1[X]turn:' 1
         tmux send-keys -t game "$keys" Enter
     fi
-    wait_for "$(printf '%s\n' "$last" 'PressEntertoclosethiswindow.')" 2 || return 1
+    wait_for "$(printf '%s\n' "$last" 'PressEntertoclosethiswindow.')" 2
     sleep 1
-    wait_for "$(printf '%s\n' "$last" 'PressEntertoclosethiswindow.')" 2 || return 1
+    wait_for "$(printf '%s\n' "$last" 'PressEntertoclosethiswindow.')" 2
     tmux send-keys -t game Enter
-    wait_for 'PROMPT>' 1 || return 1
+    wait_for 'PROMPT>' 1
     tmux kill-session -t game
     echo "ok     $name (bare)"
 }
@@ -136,40 +163,69 @@ window() {
 # two_games HOW: two games in a row, each typed on one line; the second waits
 # for Enter, and the final score stands under the last board.
 two_games() {
-    local how=$1 command
-    case $how in
-    native) command="$(printf %q "$game") --games 2" ;;
-    cmd) command="$(printf %q "$wine") cmd /c $(printf %q "$(dirname "$game")\\$(basename "$game")") --games 2" ;;
-    esac
-    tmux kill-session -t game 2>/dev/null
-    tmux new-session -d -s game -x 100 -y 40 "env PS1='PROMPT> ' bash --norc --noprofile -i"
-    tmux send-keys -t game "$command" Enter
-    wait_for 'Player-1[X]turn:' 1 || return 1
+    local how=$1
+    launch "$how" '--games 2'
+    wait_for 'Player-1[X]turn:' 1
     tmux send-keys -t game '1 4 2 5 3' Enter
-    wait_for "$(printf '%s\n' "$x_wins" 'Aftergame1of2:Player1[X]1,Player2[O]0,draws0' \
-        'PressEnterforgame2of2.')" 3 || return 1
+    wait_for "$(printf '%s\n' "$x_wins" 'Aftergame1of2-Player-1:1,Player-2:0,draws:0' \
+        'PressEnterforgame2of2.')" 3
     tmux send-keys -t game Enter
-    wait_for "$(board 123456789; echo 'Player-1[X]turn:')" || return 1
+    local legend='PLAYER-1[X]PLAYER-2[O]' game2='Game2of2-Player-1:1,Player-2:0,draws:0'
+    wait_for "$(board 123456789 $legend $game2; echo 'Player-1[X]turn:')"
     tmux send-keys -t game '1 2 3 5 4 6 8 7 9' Enter
-    wait_for "$(board XOXXOOOXX; echo 'GAMEDRAW!!!'
-        echo 'Finalscoreafter2games:Player1[X]1,Player2[O]0,draws1'; echo 'PROMPT>')" || return 1
+    wait_for "$(board XOXXOOOXX $legend $game2; echo 'GAMEDRAW!!!'
+        echo 'Finalscoreafter2games-Player-1:1,Player-2:0,draws:1'; echo 'PROMPT>')"
     tmux kill-session -t game
     echo "ok     two games in a row ($how)"
+}
+
+# end_at_question: Ctrl-Z then Enter at a Windows console's question between
+# games is the end of input, not an Enter: the run ends with the message.
+end_at_question() {
+    launch cmd '--games 2'
+    wait_for 'Player-1[X]turn:' 1
+    tmux send-keys -t game '1 4 2 5 3' Enter
+    wait_for 'PressEnterforgame2of2.' 1
+    tmux send-keys -t game C-z Enter
+    wait_for "$(printf '%s\n' 'PressEnterforgame2of2.^Z' 'tictactoe:inputendedbeforethenextgame' \
+        'PROMPT>')" 3
+    tmux kill-session -t game
+    echo "ok     Ctrl-Z at the question between games (cmd)"
+}
+
+# blind NAME HOW KEYS...: the computer opens, and the KEYS are typed the moment
+# its move shows, before its board: none of them may act. The person's prompt
+# then waits with nothing typed, and the box typed at it is the one taken.
+blind() {
+    local name=$1 how=$2 legend='COMPUTER(HARD)[X]YOU[O]'
+    shift 2
+    launch "$how" '--computer X --seed 7'
+    wait_for "$(board 123456789 $legend; echo "Computer'sturn[X]:9")"
+    tmux send-keys -t game "$@"
+    wait_for "$(board 12345678X $legend; echo 'Computer[X]tookbox9'; echo 'Yourturn[O]:')"
+    tmux send-keys -t game 5 Enter
+    wait_for "$(board 1234O678X $legend; echo "Computer'sturn[X]:2")"
+    tmux kill-session -t game
+    echo "ok     $name ($how)"
 }
 
 x_wins="Congratulations!Playerwith'X'haswonthegame"
 how=native
 [ -z "$wine" ] || how=cmd
-failed=0
-play "X wins along the top row" $how - "$x_wins" 1 4 2 5 3 || failed=1
-play "draw" $how - "GAMEDRAW!!!" 1 2 3 5 4 6 8 7 9 || failed=1
-play "the computer opens and wins" $how X "$x_wins" 9 5 2 4 6 8 3 || failed=1
-two_games $how || failed=1
+play "X wins along the top row" $how - "$x_wins" 1 4 2 5 3
+play "draw" $how - "GAMEDRAW!!!" 1 2 3 5 4 6 8 7 9
+play "the computer opens and wins" $how X "Youhavelost:thecomputerhaswonthegame" 9 5 2 4 6 8 3
+two_games $how
+blind "whole lines typed during the computer's move" $how 1 Enter 9 Enter
+blind "a line typed as the computer's move shows" $how 5 Enter
 if [ -n "$wine" ]; then
-    play "X wins in a window of its own" bare - "$x_wins" 1 4 2 5 3 || failed=1
-    window "--help in a window of its own" - 'wrong.' --help || failed=1
+    end_at_question
+    play "X wins in a window of its own" bare - "$x_wins" 1 4 2 5 3
+    window "--help in a window of its own" - 'wrong.' --help
     window "a bad option in a window of its own" - \
-        "tictactoe:unknownoption'--bogus';try'tictactoe--help'" --bogus || failed=1
-    window "Ctrl-Z in a window of its own" C-z 'tictactoe:inputendedbeforethegamewasover' || failed=1
+        "tictactoe:unknownoption'--bogus';README.txt(\"Options\")tellshowtoaddoptionstoashortcut" --bogus
+    window "a file dropped on the program" - \
+        "tictactoe:unexpectedargument'C:\\games.txt';README.txt(\"Options\")tellshowtoaddoptionstoashortcut" \
+        'C:\games.txt'
+    window "Ctrl-Z in a window of its own" C-z 'tictactoe:inputendedbeforethegamewasover'
 fi
-exit $failed

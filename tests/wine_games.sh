@@ -2,7 +2,8 @@
 # Scripted games played by the Windows build under wine must match the native
 # build byte for byte, line ends aside, with the same exit status: every game in
 # tests/games/ between two players, and some of them against the computer with
-# a fixed seed.
+# a fixed seed. Each game has 30 s to end, so that a hung game fails the run
+# long before the test's own time limit.
 # Usage: tests/wine_games.sh path/to/tictactoe path/to/wine64 path/to/tictactoe.exe
 set -uo pipefail
 [ $# = 3 ] || { echo "usage: $0 NATIVE WINE EXE" >&2; exit 2; }
@@ -20,7 +21,7 @@ game() {
     shift
     "$native" "$@" <"$input" >"$work/native" 2>/dev/null
     local want=$?
-    "$wine" "$exe" "$@" <"$input" 2>/dev/null | tr -d '\r' >"$work/wine"
+    timeout -k 5 30 "$wine" "$exe" "$@" <"$input" 2>"$work/err" | tr -d '\r' >"$work/wine"
     local got=${PIPESTATUS[0]}
     local name="${input##*/} $*"
     if [ "$got" = "$want" ] && cmp -s "$work/native" "$work/wine"; then
@@ -28,6 +29,7 @@ game() {
     else
         printf 'FAILED %-40s status %s, native %s\n' "$name" "$got" "$want"
         diff <(od -c "$work/native") <(od -c "$work/wine") | head -n 10
+        head -c 600 "$work/err"
         failed=1
     fi
 }
