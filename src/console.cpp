@@ -173,7 +173,8 @@ void show_for_a_moment()
 
 bool wait_for_enter()
 {
-    in->drop();
+    if (in != nullptr)
+        in->drop();
     os_discard_typed();
     if (!std::cout.flush())
         return false;
@@ -185,8 +186,12 @@ bool wait_for_enter()
 
 void keep_window_open(bool screen_failed)
 {
-    if (!os_own_window())
-        return;
+    if (os_own_window())
+        ask_to_close(screen_failed);
+}
+
+void ask_to_close(bool screen_failed)
+{
     if (screen_failed) { // the question goes where the error message went
         std::cout.rdbuf(std::cerr.rdbuf());
         std::cout.clear();

@@ -27,9 +27,11 @@ void show_for_a_moment();
 // and waits for a line typed after it; false when output or input failed, or
 // input ended, first.
 bool wait_for_enter();
-// In a window of the game's own, asks for Enter before the window closes: on
-// standard error when standard output has failed.
+// In a window of the game's own, asks for Enter before the window closes.
 void keep_window_open(bool screen_failed);
+// Asks for Enter and waits for it: on standard error when standard output has
+// failed, where the error message went.
+void ask_to_close(bool screen_failed);
 // Says on standard error that standard output failed; returns the exit status for it.
 int output_failed();
 

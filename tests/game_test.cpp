@@ -1,8 +1,16 @@
 // The end-of-game test and the reading of one move, inside the process.
+#include "console.h"
 #include "in_process.h"
 #include "transcript.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -71,6 +79,37 @@ TEST(PlayerTurn, RefusalsLeaveTheGameAsItWas)
     EXPECT_EQ(row, 1);
     EXPECT_EQ(column, 1);
     EXPECT_FALSE(std::cin);
+}
+
+// A window that is closing asks for Enter where its question can be read: on
+// the screen, or where the error message went when the screen has failed.
+TEST(Window, AsksWhereTheQuestionCanBeRead)
+{
+#ifdef _WIN32
+    const char *nothing = "NUL";
+#else
+    const char *nothing = "/dev/null";
+#endif
+    const int keyboard = dup(0); // the wait ends at once on an input that has ended
+    const int ended = open(nothing, O_RDONLY);
+    ASSERT_GE(ended, 0);
+    ASSERT_EQ(dup2(ended, 0), 0);
+    for (const bool screen_failed : {false, true}) {
+        SCOPED_TRACE(screen_failed ? "the screen failed" : "the screen works");
+        std::stringbuf screen, errors;
+        std::streambuf *old_out = std::cout.rdbuf(&screen);
+        std::streambuf *old_err = std::cerr.rdbuf(&errors);
+        ask_to_close(screen_failed);
+        std::cout.rdbuf(old_out);
+        std::cerr.rdbuf(old_err);
+        std::cout.clear();
+        const std::string question = "Press Enter to close this window.";
+        EXPECT_EQ(screen.str(), screen_failed ? "" : question);
+        EXPECT_EQ(errors.str(), screen_failed ? question : "");
+    }
+    dup2(keyboard, 0);
+    close(keyboard);
+    close(ended);
 }
 
 } // namespace
