@@ -15,7 +15,7 @@ extern bool draw;        // set by gameover() when the grid fills without a line
 extern int games;       // how many games the run plays, one after the other
 extern bool alternate;  // whether the marks swap after every game
 extern int game_number; // the game being played, 1 to games
-extern bool swapped;    // whether player 2 (the computer) plays the other mark than in game 1
+extern bool swapped;    // whether, between two players, player 2 plays X in this game
 extern int wins[2];     // the games player 1 (the person) and player 2 (the computer) have won
 extern int draws;       // the games drawn
 
