@@ -85,7 +85,7 @@ launch() {
     bare) command="$(printf %q "$wine") $(printf %q "$game") $2" ;;
     esac
     tmux kill-session -t game 2>/dev/null
-    tmux new-session -d -s game -x 100 -y 40 "env PS1='PROMPT> ' bash --norc --noprofile -i"
+    tmux new-session -d -s game -x 160 -y 40 "env PS1='PROMPT> ' bash --norc --noprofile -i"
     # Ctrl-Z must reach the game, not stop it as a job of the shell.
     tmux send-keys -t game "stty susp undef; $command" Enter
 }
@@ -143,10 +143,9 @@ play() {
 window() {
     local name=$1 keys=$2 last=$3
     shift 3
-    tmux kill-session -t game 2>/dev/null
-    tmux new-session -d -s game -x 160 -y 40 "env PS1='PROMPT> ' bash --norc --noprofile -i"
-    # Ctrl-Z must reach the game, not stop it as a job of the shell.
-    tmux send-keys -t game "stty susp undef; $(printf '%q ' "$wine" "$game" "$@")" Enter
+    local options=
+    [ $# = 0 ] || options=$(printf '%q ' "$@")
+    launch bare "$options"
     if [ "$keys" != - ]; then
         wait_for 'Player-1[X]turn:' 1
         tmux send-keys -t game "$keys" Enter

@@ -220,6 +220,16 @@ int reset_socket(const std::string &input)
     return s[0];
 }
 
+FILE *file_of(const std::string &text)
+{
+    FILE *file = std::tmpfile();
+    if (file == nullptr || std::fwrite(text.data(), 1, text.size(), file) != text.size())
+        return nullptr;
+    std::fflush(file);
+    std::rewind(file);
+    return file;
+}
+
 bool make_pipe(int fds[2])
 {
     if (pipe(fds) != 0)

@@ -2,6 +2,7 @@
 #ifndef TICTACTOE_TESTS_DRIVER_H
 #define TICTACTOE_TESTS_DRIVER_H
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ Outcome play_game(const std::vector<std::string> &lines, const Launch &setup = {
 // the system reports that its peer went away with data left unread (Linux); -1
 // if none could be made.
 int reset_socket(const std::string &input);
+
+// A file holding `text`, open at its start, for a game's standard input; nullptr
+// if none could be made.
+FILE *file_of(const std::string &text);
 
 // A pipe whose ends are closed in the game when it starts; false if none could be made.
 bool make_pipe(int fds[2]);

@@ -411,29 +411,19 @@ TEST_F(Terminal, NextGameWaitsForEnter)
     }
 }
 
-// A file (or pipe) of moves, which the game has already read.
-int input_of(const std::string &moves)
-{
-    FILE *file = std::tmpfile();
-    if (file == nullptr || std::fwrite(moves.data(), 1, moves.size(), file) != moves.size() ||
-        std::fflush(file) != 0)
-        return -1;
-    std::rewind(file);
-    return fileno(file); // closed with the test program
-}
-
 // Moves that come from a file while the screen is a terminal are all played:
 // no question between games waits for an Enter that only the file could give.
 TEST_F(Terminal, GamesFromAFileAskNothing)
 {
-    const int moves = input_of("1 4 2 5 3\n1 2 3 5 4 6 8 7 9\n");
-    ASSERT_GE(moves, 0);
-    start({"--games=2"}, "xterm", false, moves);
+    FILE *moves = file_of("1 4 2 5 3\n1 2 3 5 4 6 8 7 9\n");
+    ASSERT_NE(moves, nullptr);
+    start({"--games=2"}, "xterm", false, fileno(moves));
     EXPECT_EQ(finish(), 0);
     EXPECT_EQ(seen.find("Press Enter"), std::string::npos) << visible(seen);
     const std::string last =
         "\tFinal score after 2 games - Player - 1: 1, Player - 2: 0, draws: 1\r\n";
     EXPECT_EQ(seen.substr(seen.size() - std::min(seen.size(), last.size())), last) << visible(seen);
+    std::fclose(moves);
 }
 
 // A signal that ends the run while the computer's move is shown ends it as it
@@ -443,13 +433,14 @@ TEST_F(Terminal, ASignalLeavesTheRestOfAFile)
 {
     for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         SCOPED_TRACE(strsignal(signal));
-        const int moves = input_of("5\n9\n7\n");
-        ASSERT_GE(moves, 0);
-        start({"--computer=O", "--seed=42"}, "xterm", false, moves);
+        FILE *moves = file_of("5\n9\n7\n");
+        ASSERT_NE(moves, nullptr);
+        start({"--computer=O", "--seed=42"}, "xterm", false, fileno(moves));
         ASSERT_TRUE(wait_for_prompt(its_o.substr(1) + "7\r\n")); // shown for a moment
         kill(-pid, signal);
         EXPECT_EQ(finish(), 128 + signal);
-        EXPECT_EQ(lseek(moves, 0, SEEK_CUR), 1);
+        EXPECT_EQ(lseek(fileno(moves), 0, SEEK_CUR), 1);
+        std::fclose(moves);
     }
 }
 

@@ -332,17 +332,6 @@ TEST(UnreadableInput, IsNamed)
     }
 }
 
-// A file holding `text`, open at its start, for a game's standard input.
-FILE *file_of(const std::string &text)
-{
-    FILE *file = std::tmpfile();
-    if (file == nullptr || std::fwrite(text.data(), 1, text.size(), file) != text.size())
-        return nullptr;
-    std::fflush(file);
-    std::rewind(file);
-    return file;
-}
-
 // What is left of `file` for the next reader.
 std::string rest_of(FILE *file)
 {
