@@ -8,6 +8,7 @@
 #include "os.h"
 #include "version.h"
 
+#include <charconv>
 #include <cstring>
 #include <getopt.h>
 #include <iostream>
@@ -77,7 +78,8 @@ int usage_error(const char *a, const char *b = "", const char *c = "", const cha
 
 // What getopt_long refused: an unknown option, a missing value, or a value
 // given to an option that takes none (glibc says '?', MinGW-w64 ':'). An
-// unknown long option is named as typed, up to its '='.
+// unknown long option is named as typed, up to its '=' when a name stands
+// before it.
 int refused(char *argv[])
 {
     const option *o = option_of(optopt);
@@ -87,8 +89,8 @@ int refused(char *argv[])
     }
     if (o == nullptr) {
         char *arg = argv[optind - 1];
-        if (char *equals = std::strchr(arg, '='))
-            *equals = '\0';
+        if (char *equals = std::strchr(arg, '='); equals != nullptr && equals > arg + 2)
+            *equals = '\0'; // the value goes, unless no name is left
         return usage_error("unknown option '", arg, "'");
     }
     if (o->has_arg == no_argument)
@@ -102,16 +104,16 @@ int answer(const char *text)
     return (std::cout << text).flush() ? 0 : output_failed();
 }
 
-// The number in `text`, digits only, or -1 when it is not one or above `most`.
+// The number in `text`, digits only and all of it, or -1 when it is not one or
+// is above `most`.
 long long number_from(const char *text, long long most)
 {
-    long long n = 0;
-    for (const char *p = text; *p != '\0'; p++) {
-        if (*p < '0' || *p > '9' || n > most)
-            return -1;
-        n = n * 10 + (*p - '0');
-    }
-    return *text == '\0' || n > most ? -1 : n;
+    unsigned long long n = 0;
+    const char *end = text + std::strlen(text);
+    const auto [stop, error] = std::from_chars(text, end, n);
+    if (error != std::errc() || stop != end || n > static_cast<unsigned long long>(most))
+        return -1;
+    return static_cast<long long>(n);
 }
 
 // Takes the value of option `c`; -1 when it is good, else the exit status.

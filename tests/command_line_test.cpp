@@ -41,6 +41,8 @@ Answer read(const std::vector<std::string> &args)
     computer = 0;
     computer_level = level::hard;
     games = 1;
+    alternate = swapped = false;
+    wins[0] = wins[1] = draws = 0;
     std::stringbuf out, err;
     std::streambuf *old_out = std::cout.rdbuf(&out);
     std::streambuf *old_err = std::cerr.rdbuf(&err);
@@ -74,6 +76,7 @@ const Refusal answers[] = {
     {{"--bogus=1"}, "", "tictactoe: unknown option '--bogus'" + try_help, 64},
     {{"--bogus", "--help"}, "", "tictactoe: unknown option '--bogus'" + try_help, 64},
     {{"--computers=X"}, "", "tictactoe: unknown option '--computers'" + try_help, 64},
+    {{"--=x"}, "", "tictactoe: unknown option '--=x'" + try_help, 64},
     {{"-x"}, "", "tictactoe: unknown option '-x'" + try_help, 64},
     {{"-hx"}, help, "", 0},
     {{"-cXx"}, "", "tictactoe: --computer takes X or O, not 'Xx'" + try_help, 64},
@@ -94,10 +97,19 @@ const Refusal answers[] = {
      "tictactoe: --seed takes a number from 0 to 4294967295, not '99999999999999999999999'" + try_help, 64},
     {{"-cX", "-s", "+7"}, "",
      "tictactoe: --seed takes a number from 0 to 4294967295, not '+7'" + try_help, 64},
+    {{"-cX", "--seed="}, "",
+     "tictactoe: --seed takes a number from 0 to 4294967295, not ''" + try_help, 64},
+    {{"-cX", "-s", " 7"}, "",
+     "tictactoe: --seed takes a number from 0 to 4294967295, not ' 7'" + try_help, 64},
+    {{"--games", "1.5"}, "", "tictactoe: --games takes a number from 1 to 1000, not '1.5'" + try_help, 64},
+    {{"--games", "2/"}, "", "tictactoe: --games takes a number from 1 to 1000, not '2/'" + try_help, 64},
+    {{"-g", ""}, "", "tictactoe: --games takes a number from 1 to 1000, not ''" + try_help, 64},
     {{"--level=easy"}, "", "tictactoe: --level needs --computer" + try_help, 64},
     {{"-s1"}, "", "tictactoe: --seed needs --computer" + try_help, 64},
     {{"--games=0"}, "", "tictactoe: --games takes a number from 1 to 1000, not '0'" + try_help, 64},
     {{"-g", "1001"}, "", "tictactoe: --games takes a number from 1 to 1000, not '1001'" + try_help, 64},
+    {{"-a"}, "", "tictactoe: --alternate swaps the marks between games: it needs --games of 2 or more" + try_help, 64},
+    {{"--games=1", "--alternate"}, "", "tictactoe: --alternate swaps the marks between games: it needs --games of 2 or more" + try_help, 64},
     {{"play"}, "", "tictactoe: unexpected argument 'play'" + try_help, 64},
     {{"play", "--help"}, "", "tictactoe: unexpected argument 'play'" + try_help, 64},
     {{"-"}, "", "tictactoe: unexpected argument '-'" + try_help, 64},
@@ -155,6 +167,7 @@ const Start starts[] = {
     {{"-lmedium", "-cO"}, 'O', level::medium, -1, 1},
     {{"-co"}, 'O', level::hard, -1, 1}, // a short option with its value, not --co...
     {{"--games", "1000"}, 0, level::hard, -1, 1000},
+    {{"-cX", "-s0", "-g", "007"}, 'X', level::hard, 0, 7},
     {{"-g1", "--gam=7"}, 0, level::hard, -1, 7},
 };
 // clang-format on

@@ -566,12 +566,15 @@ const OptionsGame options_games[] = {
      join({game_of(players_1_2, "14253", x_wins, game_line(1, 2, two(0, 0, 0))), "\n",
            after(1, 2, two(1, 0, 0))}),
      "tictactoe: input ended before the next game\n", 1},
-    // Player 2 plays X in game 2 and wins it; the verdict names the mark.
-    {"TwoPlayersAlternate", {"--games=2", "--alternate"}, "1 4 2 5 3\n1 4 2 5 3\n",
-     join({game_of(players_1_2, "14253", x_wins, game_line(1, 2, two(0, 0, 0))), "\n",
-           after(1, 2, two(1, 0, 0)),
-           game_of(players_2_1, "14253", x_wins, game_line(2, 2, two(1, 0, 0))), "\n",
-           after(2, 2, two(1, 1, 0))}), "", 0},
+    // Player 2 plays X in game 2 and wins it, player 1 X again in game 3; the
+    // verdict names the mark.
+    {"TwoPlayersAlternate", {"--games=3", "--alternate"}, "1 4 2 5 3\n1 4 2 5 3\n1 4 2 5 3\n",
+     join({game_of(players_1_2, "14253", x_wins, game_line(1, 3, two(0, 0, 0))), "\n",
+           after(1, 3, two(1, 0, 0)),
+           game_of(players_2_1, "14253", x_wins, game_line(2, 3, two(1, 0, 0))), "\n",
+           after(2, 3, two(1, 1, 0)),
+           game_of(players_1_2, "14253", x_wins, game_line(3, 3, two(1, 1, 0))), "\n",
+           after(3, 3, two(2, 1, 0))}), "", 0},
     // The computer plays O in games 1 and 3 and X in games 2 and 4, and wins
     // as O and as X.
     {"ComputerAlternates", {"-cO", "-a", "-g4", "-s9"},
