@@ -1,5 +1,6 @@
-// The game's standard input and output: std::cin and std::cout on buffers of
-// their own, straight on the system's read and write (os_*.cpp).
+// The game's console: std::cin and std::cout on buffers of their own, straight
+// on the system's read and write (os_*.cpp), and the one place that reads the
+// players' answers and keeps count of what they have used.
 //
 // Faults this guards against:
 // - a prompt not shown before the game waits: pending output is flushed before
@@ -7,11 +8,15 @@
 // - a failed read taken for the end of input: its error is kept and named;
 // - an end of input that is not final: a Ctrl-D must not be swallowed by the
 //   clean-up after a half-typed number, so nothing is read after the end;
+// - garbage read as a number, or one bad line refused many times: whatever is
+//   not a number is refused once, with the rest of its line;
 // - running out of memory: the buffers are fixed, in static storage, and the
-//   game allocates nothing on the heap, however long the input's lines;
+//   game allocates nothing on the heap, however long the input's lines; a
+//   number is read digit by digit, keeping only its value so far;
 // - a file of several games eaten whole by the first: what was read but not
 //   used is handed back at the end, and by the signals that end a run, which
-//   find its count noted before every write, read, pause and question;
+//   find where the next reader is to start noted after every answer, and kept
+//   while a read is under way;
 // - keys typed blind at a terminal acting later: a question that waits for
 //   Enter, and the end of the computer's move, drop them.
 #include "console.h"
@@ -49,7 +54,6 @@ protected:
     // Writes out the buffer; -1 when standard output cannot take it.
     int sync() override
     {
-        note_input_used(); // a reader gone ends the run at this write
         const char *from = pbase();
         const char *to = pptr();
         setp(buf, buf + buffer_size);
@@ -71,14 +75,10 @@ private:
 class input : public std::streambuf {
 public:
     // Forgets what was read but not used.
-    void drop()
-    {
-        setg(buf, buf, buf);
-        os_note_unused(0);
-    }
+    void drop() { setg(buf, buf, buf); }
 
-    // Notes how much was read but not used.
-    void note() { os_note_unused(egptr() - gptr()); }
+    // Notes that what was read up to here has been used.
+    void note() { os_note_used(gptr() - eback()); }
 
 protected:
     // Refills the buffer once the players' screen is up to date; end of file at
@@ -94,7 +94,6 @@ protected:
         if (n <= 0)
             return end();
         setg(buf, buf, buf + n);
-        note();
         return traits_type::to_int_type(buf[0]);
     }
 
@@ -115,10 +114,39 @@ alignas(output) unsigned char output_storage[sizeof(output)];
 alignas(input) unsigned char input_storage[sizeof(input)];
 input *in = nullptr;
 
+using traits = std::streambuf::traits_type;
+
+const int eof = traits::eof();
+
+bool space(int c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Throws away the rest of the line, its line feed included.
+void skip_line(std::streambuf *from)
+{
+    int c = from->sgetc();
+    while (c != eof && c != '\n')
+        c = from->snextc();
+    if (c == eof)
+        std::cin.setstate(std::ios::eofbit);
+    else
+        from->sbumpc();
+}
+
+// Asks for Enter and waits for it, in a window of the game's own.
+void keep_window_open(bool screen_failed)
+{
+    if (os_own_window())
+        ask_to_close(screen_failed);
+}
+
 } // namespace
 
 void open_console()
 {
+    os_hand_back_on_signals();
     os_start();
     std::cout.rdbuf(new (output_storage) output);
     in = new (input_storage) input;
@@ -139,6 +167,11 @@ bool players_at_console()
     return on_console() && os_input_is_terminal();
 }
 
+bool in_own_window()
+{
+    return os_own_window();
+}
+
 int input_error()
 {
     return read_errno;
@@ -146,26 +179,52 @@ int input_error()
 
 void clear_screen()
 {
-    if (on_console())
-        os_clear_screen();
+    // A console's own calls clear it: what was written before must be out first.
+    if (on_console() && std::cout.flush())
+        std::cout << os_clear_screen();
 }
 
-void hand_back_input()
+reply read_number(int &n)
 {
-    in->note();
-    os_unread();
-    in->drop();
-}
-
-void note_input_used()
-{
-    if (in != nullptr) // tests may run the game on buffers of their own
+    std::streambuf *from = std::cin.rdbuf();
+    int c = from->sgetc();
+    while (space(c))
+        c = from->snextc();
+    if (c == eof) { // the players have gone, or their input cannot be read
+        std::cin.setstate(std::ios::eofbit | std::ios::failbit);
+        return reply::ended;
+    }
+    const bool negative = c == '-';
+    if (c == '-' || c == '+')
+        c = from->snextc();
+    const long long most = negative ? 2147483648LL : 2147483647LL;
+    long long value = 0;
+    bool digits = false, too_large = false;
+    for (; c >= '0' && c <= '9'; c = from->snextc()) {
+        digits = true;
+        value = value * 10 + (c - '0');
+        if (value > most) {
+            too_large = true;
+            value = most;
+        }
+    }
+    if (read_errno != 0) { // a failed read may have cut the number short
+        std::cin.setstate(std::ios::eofbit | std::ios::failbit);
+        return reply::ended;
+    }
+    if (c == eof)
+        std::cin.setstate(std::ios::eofbit); // the end is seen: a next game cannot start
+    n = static_cast<int>(negative ? -value : value);
+    const bool number = digits && !too_large;
+    if (!number)
+        skip_line(from);
+    if (from == in)
         in->note();
+    return number ? reply::number : reply::not_a_number;
 }
 
 void show_for_a_moment()
 {
-    note_input_used();
     if (on_console() && std::cout.flush())
         std::this_thread::sleep_for(std::chrono::milliseconds(800));
     os_discard_typed();
@@ -182,12 +241,6 @@ bool wait_for_enter()
     if (entered < 0)
         read_errno = errno;
     return entered == 1;
-}
-
-void keep_window_open(bool screen_failed)
-{
-    if (os_own_window())
-        ask_to_close(screen_failed);
 }
 
 void ask_to_close(bool screen_failed)
@@ -207,4 +260,13 @@ int output_failed()
         std::cerr << ": " << std::strerror(write_errno);
     std::cerr << '\n';
     return 2;
+}
+
+int finish(int status)
+{
+    os_unread();
+    if (in != nullptr)
+        in->drop();
+    keep_window_open(status == 2);
+    return status;
 }

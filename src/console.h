@@ -1,25 +1,36 @@
-// The game's console: std::cin and std::cout on buffers of the game's own, the
-// screen, the questions that wait for Enter, and how a run's end is reported.
+// The game's console, the one owner of standard input and output: std::cin and
+// std::cout on buffers of its own, the players' answers read as numbers, the
+// screen, the questions that wait for Enter, and how a run ends. It alone
+// speaks to the system (os.h).
 #ifndef TICTACTOE_CONSOLE_H
 #define TICTACTOE_CONSOLE_H
 
-// Puts std::cin and std::cout on fresh buffers of the console's own; call before any I/O.
+// Puts std::cin and std::cout on fresh buffers of the console's own, and has
+// the signals that end a run hand back its unused input; call before any I/O.
 void open_console();
 // True when standard output is a terminal or console, not a pipe or a file.
 bool on_console();
 // True when the players both read and type at a terminal: standard output and
 // standard input are one.
 bool players_at_console();
+// True when the game runs in a console window opened for it alone.
+bool in_own_window();
 // The errno of a read of standard input that failed; 0 if none did.
 int input_error();
 // Clears the screen before a board, at a terminal only: piped output gets no control codes.
 void clear_screen();
-// Leaves what the game has read but not used for the next reader, where the
-// input is a file that allows it.
-void hand_back_input();
-// Keeps the count of what was read but not used up to date, for a signal that
-// ends the run: call after each move.
-void note_input_used();
+
+// What the players answered at a prompt.
+enum class reply { number, not_a_number, ended };
+// Reads the players' next answer into `n`: white space skipped, line ends
+// included, then an optional sign and decimal digits up to the first character
+// that cannot go on with them, which is left for the next answer. Anything
+// that is not a number of an int's range (a letter, a lone sign, a number
+// beyond an int, which still gives 0 or the nearest int) is not_a_number, and
+// the rest of its line is thrown away. ended, with std::cin false, when
+// nothing but white space is left before the end of input, or a read has
+// failed; an end of input seen after a number leaves std::cin at its end.
+reply read_number(int &n);
 // At a terminal, shows what has been written and gives the players a moment to
 // see it; keys typed meanwhile at a terminal are dropped, as typed blind.
 void show_for_a_moment();
@@ -27,12 +38,14 @@ void show_for_a_moment();
 // and waits for a line typed after it; false when output or input failed, or
 // input ended, first.
 bool wait_for_enter();
-// In a window of the game's own, asks for Enter before the window closes.
-void keep_window_open(bool screen_failed);
 // Asks for Enter and waits for it: on standard error when standard output has
 // failed, where the error message went.
 void ask_to_close(bool screen_failed);
 // Says on standard error that standard output failed; returns the exit status for it.
 int output_failed();
+// Ends the run with `status`: what was read but not used is left for the next
+// reader, and a window of the game's own stays open until its last words,
+// on the screen or on standard error when the screen failed (status 2), are read.
+int finish(int status);
 
 #endif

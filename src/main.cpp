@@ -11,7 +11,6 @@
 // failed, whatever else happened, and 64 for a wrong command line.
 #include "console.h"
 #include "game_state.h"
-#include "os.h"
 
 #include <cstring>
 #include <iostream>
@@ -119,14 +118,8 @@ static int play(int argc, char *argv[])
     return 0;
 }
 
-// However the run ends, what was read but not used is left for the next reader,
-// and a window of the game's own stays open until its message has been read.
 int main(int argc, char *argv[])
 {
-    os_hand_back_on_signals();
     open_console();
-    const int status = play(argc, argv);
-    hand_back_input();
-    keep_window_open(status == 2);
-    return status;
+    return finish(play(argc, argv));
 }

@@ -5,7 +5,6 @@
 // option wins, and the first --help, --version or error decides.
 #include "console.h"
 #include "game_state.h"
-#include "os.h"
 #include "version.h"
 
 #include <charconv>
@@ -70,7 +69,7 @@ int usage_error(const char *a, const char *b = "", const char *c = "", const cha
                 const char *e = "")
 {
     std::cerr << "tictactoe: " << a << b << c << d << e
-              << (os_own_window()
+              << (in_own_window()
                       ? "; README.txt (\"Options\") tells how to add options to a shortcut\n"
                       : "; try 'tictactoe --help'\n");
     return usage_status;

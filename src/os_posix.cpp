@@ -5,9 +5,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
-#include <iostream>
+#include <initializer_list>
 #include <sys/select.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -38,13 +39,25 @@ static bool nonblocking_fifo()
            (flags & O_NONBLOCK) != 0;
 }
 
+// Where the next reader of standard input is to start, as an offset in the
+// file, and where the chunk last read began; -1 where it is no file that can
+// be moved back. The first is kept up to date before, during and after every
+// read, so that a signal handler can move the file there at any instant: it
+// stays on the last byte used, even while a read moves the file past bytes
+// not used yet.
+static std::atomic<std::int64_t> resume_at{-1};
+static_assert(std::atomic<std::int64_t>::is_always_lock_free);
+static std::int64_t chunk_at = -1;
+
 void os_start()
 {
     std::signal(SIGXFSZ, SIG_IGN); // the write then fails with EFBIG
+    resume_at.store(lseek(STDIN_FILENO, 0, SEEK_CUR));
 }
 
 long os_read(char *buf, long size)
 {
+    chunk_at = lseek(STDIN_FILENO, 0, SEEK_CUR); // -1, harmlessly, on pipes and terminals
     bool waited_at_end = false;
     for (;;) {
         const ssize_t n = read(STDIN_FILENO, buf, static_cast<size_t>(size));
@@ -96,20 +109,17 @@ int os_read_line()
     return static_cast<int>(n);
 }
 
-// The count of bytes read but not used, where a signal handler can take it.
-static std::atomic<long> unused{0};
-static_assert(std::atomic<long>::is_always_lock_free);
-
-void os_note_unused(long count)
+void os_note_used(long count)
 {
-    unused.store(count);
+    if (chunk_at >= 0)
+        resume_at.store(chunk_at + count);
 }
 
 void os_unread()
 {
-    const long count = unused.exchange(0);
-    if (count > 0)
-        lseek(STDIN_FILENO, -count, SEEK_CUR); // fails, harmlessly, on pipes and terminals
+    const std::int64_t at = resume_at.exchange(-1);
+    if (at >= 0)
+        lseek(STDIN_FILENO, static_cast<off_t>(at), SEEK_SET);
 }
 
 // Hands the input back, then lets the signal end the run as it would have:
@@ -153,14 +163,13 @@ void os_discard_typed()
 // A terminal that calls itself dumb (Emacs' shell, some screen readers) takes no
 // control codes: its boards simply follow one another. This is the one piece of
 // the environment the game reads, as a terminal's own clear command would.
-void os_clear_screen()
+const char *os_clear_screen()
 {
     static const bool dumb = [] {
         const char *term = std::getenv("TERM"); // NOLINT(concurrency-mt-unsafe): one thread
         return term != nullptr && std::strcmp(term, "dumb") == 0;
     }();
-    if (!dumb)
-        std::cout << "\033[H\033[2J\033[3J";
+    return dumb ? "" : "\033[H\033[2J\033[3J";
 }
 
 bool os_own_window()

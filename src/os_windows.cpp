@@ -2,7 +2,6 @@
 #include "os.h"
 
 #include <io.h>
-#include <iostream>
 #include <windows.h>
 
 // True when `handle` is a console.
@@ -58,7 +57,7 @@ int os_read_line()
 
 // Text-mode reads turn CR LF into LF, so the count of bytes used does not tell
 // where the file stands: a file is read by one run on Windows.
-void os_note_unused(long) {}
+void os_note_used(long) {}
 
 void os_unread() {}
 
@@ -81,19 +80,19 @@ void os_discard_typed()
         FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
 }
 
-void os_clear_screen()
+const char *os_clear_screen()
 {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (!GetConsoleScreenBufferInfo(out, &info))
-        return;
-    std::cout.flush(); // what was written so far must land before the wipe
+        return "";
     const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
     const COORD home = {0, 0};
     DWORD done = 0;
     FillConsoleOutputCharacterA(out, ' ', cells, home, &done);
     FillConsoleOutputAttribute(out, info.wAttributes, cells, home, &done);
     SetConsoleCursorPosition(out, home);
+    return "";
 }
 
 bool os_own_window()
