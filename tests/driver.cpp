@@ -108,7 +108,9 @@ Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt, cons
         else
             put(out[1], 1);
         put(err[1], 2);
-        exec_game(setup.args);
+        if (setup.hangup_ignored)
+            std::signal(SIGHUP, SIG_IGN);
+        exec_game(setup.args, setup.through);
     }
     close(in[0]);
     close(out[1]);
@@ -138,6 +140,8 @@ Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt, cons
         if (pending.empty() && next < chunks.size() && r.out.size() > seen &&
             ends_with(r.out, prompt_end)) {
             seen = r.out.size();
+            if (next == 0 && setup.signal_at_prompt != 0)
+                kill(pid, setup.signal_at_prompt);
             if (!fifo.empty() && to_game < 0) {
                 // The FIFO's writer comes only once the game has sat at its first
                 // prompt for a while, so that its first read has surely found no
@@ -239,11 +243,13 @@ bool make_pipe(int fds[2])
     return true;
 }
 
-void exec_game(const std::vector<std::string> &args)
+void exec_game(const std::vector<std::string> &args, const std::vector<std::string> &through)
 {
     static char emulator[] = TICTACTOE_EMULATOR;
     static char game[] = TICTACTOE_BIN;
     std::vector<char *> argv;
+    for (const std::string &a : through)
+        argv.push_back(const_cast<char *>(a.c_str()));
     if (emulator[0] != '\0')
         argv.push_back(emulator);
     argv.push_back(game);

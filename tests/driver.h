@@ -29,11 +29,15 @@ struct Launch {
     Screen screen = Screen::pipe;
     int input_fd = -1;       // when set, the game's standard input instead (a file of the test's)
     std::string leave_after; // when set, the test stops reading once the game has shown it
+    std::vector<std::string> through; // a command that runs the game (strace ...), if any
+    bool hangup_ignored = false;      // the game starts with SIGHUP ignored, as under nohup
+    int signal_at_prompt = 0;         // a signal sent to the game at its first prompt, if any
 };
 
-// Replaces this process with the game, through the emulator a cross-built game
-// needs; exits with 127 if that fails.
-[[noreturn]] void exec_game(const std::vector<std::string> &args);
+// Replaces this process with the game, through `through` and then the emulator
+// a cross-built game needs; exits with 127 if that fails.
+[[noreturn]] void exec_game(const std::vector<std::string> &args,
+                            const std::vector<std::string> &through = {});
 
 // Writes `input` to the game's standard input, closes it and waits for the end.
 Outcome run_game(const std::string &input, const Launch &setup = {});

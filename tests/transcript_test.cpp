@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace std::string_literals;
@@ -80,6 +81,11 @@ const Game games[] = {
      1},
     {"junk_at_end", ended(join({title, screen("123456789"), p1, invalid, p1})), 1},
     {"too_large_at_end", ended(join({title, screen("123456789"), p1, invalid, p1})), 1},
+    {"int_limits", // the smallest and the largest int are numbers, refused with the rest of the line kept
+     join({title, screen("123456789"), p1, invalid, p1, screen("1234X6789"), p2, invalid, p2,
+           screen("O234X6789"), p1, invalid, p1, screen("O2X4X6789"), p2, screen("OOX4X6789"),
+           p1, screen("OOX4X6X89"), x_wins}),
+     0},
     {"refused_at_end",
      ended(join({title, screen("123456789"), p1, invalid, p1, invalid, p1, invalid, p1})), 1},
 };
@@ -405,6 +411,127 @@ TEST(FileInput, AReaderGoneLeavesTheRestToo)
     EXPECT_EQ(next.err, "");
     EXPECT_EQ(next.status, 0);
     std::fclose(file);
+}
+
+// A reader that leaves while the game refuses line after line of a file ends
+// the run by SIGPIPE with the file just after the last line refused: the next
+// run refuses only the lines that were left, then plays the game after them.
+TEST(FileInput, AReaderGoneDuringRefusalsLeavesTheRest)
+{
+    const std::string refused = "refuse\n";
+    const long lines = 30000; // their refusals fill the output many times over
+    std::string input;
+    for (long i = 0; i < lines; i++)
+        input += refused;
+    input += "1 4 2 5 3\n";
+    FILE *file = file_of(input);
+    ASSERT_NE(file, nullptr);
+    Launch setup;
+    setup.input_fd = fileno(file);
+    setup.leave_after = "T I C K";
+    EXPECT_EQ(run_game("", setup).status, 128 + SIGPIPE);
+    const auto at = static_cast<long>(lseek(fileno(file), 0, SEEK_CUR));
+    const auto size = static_cast<long>(refused.size());
+    EXPECT_GT(at, 0);
+    EXPECT_LT(at, lines * size);
+    EXPECT_EQ(at % size, 0) << "not just after a refused line: " << at;
+    std::string want = title + screen("123456789");
+    for (long i = at / size; i < lines; i++)
+        want += p1 + invalid;
+    setup.leave_after.clear();
+    const Outcome next = run_game("", setup);
+    EXPECT_PRED_FORMAT2(same, want + top_row_moves, next.out);
+    EXPECT_EQ(next.status, 0);
+    std::fclose(file);
+}
+
+// Why strace cannot inject signals here, or "" when it can.
+std::string strace_missing()
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int nowhere = open("/dev/null", O_WRONLY);
+        dup2(nowhere, 1);
+        dup2(nowhere, 2);
+        execlp("strace", "strace", "-qq", "-o", "/dev/null", "-e", "trace=none", "true", nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid)
+        return "cannot start strace";
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
+        return "strace is not installed (Debian and Ubuntu: strace)";
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "strace cannot trace here: ptrace is not allowed";
+    return "";
+}
+
+// A signal that ends a run from a file, whenever it lands, even while a read
+// moves the file past bytes the game has not used, leaves the file just after
+// the last byte used: strace sends it as the first, or the second, read of the
+// file is made, and the next run plays what a run from that byte on plays.
+TEST(FileInput, ASignalDuringAReadLeavesTheRest)
+{
+    if (const std::string why = strace_missing(); !why.empty())
+        GTEST_SKIP() << "skipped the signals sent during a read: " << why;
+    // A thousand games of 100 bytes, more than one read takes; the second read
+    // starts among the blanks after a game's first move.
+    const std::string game = "1" + std::string(90, ' ') + "4 2 5 3\n";
+    std::string games;
+    for (int i = 0; i < 1000; i++)
+        games += game;
+    char path[] = "/tmp/tictactoe-games-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, games.data(), games.size()), static_cast<ssize_t>(games.size()));
+    const long chunk = 65536; // what the game reads at a time
+    for (const int signal : {SIGINT, SIGTERM}) {
+        for (const int read_number : {1, 2}) {
+            SCOPED_TRACE(std::string(strsignal(signal)) + " at read " +
+                         std::to_string(read_number));
+            lseek(fd, 0, SEEK_SET);
+            Launch setup;
+            setup.input_fd = fd;
+            setup.args = {"--games", "1000"};
+            setup.through = {"strace",
+                             "-f",
+                             "-qq",
+                             "-o",
+                             "/dev/null",
+                             "-P",
+                             path,
+                             "-e",
+                             "trace=read",
+                             "-e",
+                             "inject=read:signal=" + std::to_string(signal) +
+                                 ":when=" + std::to_string(read_number)};
+            const Outcome r = run_game("", setup);
+            EXPECT_EQ(r.status, 128 + signal);
+            setup.args.clear();
+            setup.through.clear();
+            const Outcome next = run_game("", setup);
+            setup.input_fd = -1;
+            const Outcome want =
+                run_game(games.substr(static_cast<size_t>(chunk * (read_number - 1))), setup);
+            EXPECT_PRED_FORMAT2(same, want.out, next.out);
+            EXPECT_EQ(next.err, want.err);
+            EXPECT_EQ(next.status, want.status);
+        }
+    }
+    close(fd);
+    unlink(path);
+}
+
+// A game started with hang-ups ignored, as nohup starts it, plays on through one.
+TEST(Signals, AnIgnoredHangUpStaysIgnored)
+{
+    Launch setup;
+    setup.hangup_ignored = true;
+    setup.signal_at_prompt = SIGHUP;
+    const Outcome r = play_game(lines_of("1\n4\n2\n5\n3\n"), setup);
+    EXPECT_FALSE(r.hung);
+    EXPECT_PRED_FORMAT2(same, x_wins_top_row, r.out);
+    EXPECT_EQ(r.status, 0);
 }
 
 // Who plays one game, as its screens show it: the legend, the prompt for each
