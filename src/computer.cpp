@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <numeric>
 #include <random>
+#include <utility>
 
 char computer = 0;
 level computer_level = level::hard;
@@ -29,23 +30,58 @@ namespace {
 
 // A grid is two sets of boxes, the X side's and the O side's, each a 9-bit
 // number: bit n - 1 stands for box n. Grids are remembered by their number in
-// base 3, each box a digit: 0 free, 1 X, 2 O.
+// base 3, each box a digit: 0 free, 1 X, 2 O. The board's eight symmetries
+// (turns and mirror images) leave every score and chance as it is, so a grid
+// is remembered under the least number of its eight images: one search serves
+// them all.
 using boxes = unsigned;
 
 const boxes all_boxes = 0x1ff;
 const int positions = 19683; // 3^9
-const int known = 20;        // added to a score when it is remembered
-const int place[9] = {6561, 2187, 729, 243, 81, 27, 9, 3, 1}; // each box's base-3 digit
+const int symmetries = 8;
+const int known = 20; // added to a score when it is remembered
 
-// Whether a set of boxes holds a whole row, column or diagonal, for each of the 512.
+// What a mark adds to the number of each of the eight images: [digit - 1][box][image].
+struct image_table {
+    std::uint16_t adds[2][9][symmetries] = {};
+    constexpr image_table()
+    {
+        const int weight[9] = {6561, 2187, 729, 243, 81, 27, 9, 3, 1};
+        for (int box = 0; box < 9; box++) {
+            const int r = box / 3, c = box % 3;
+            const int to[symmetries] = {
+                r * 3 + c,             r * 3 + 2 - c,       (2 - r) * 3 + c, (2 - r) * 3 + 2 - c,
+                c * 3 + r,             c * 3 + 2 - r,       (2 - c) * 3 + r, (2 - c) * 3 + 2 - r,
+            };
+            for (int s = 0; s < symmetries; s++)
+                for (int digit = 1; digit <= 2; digit++)
+                    adds[digit - 1][box][s] = static_cast<std::uint16_t>(digit * weight[to[s]]);
+        }
+    }
+};
+constexpr image_table images;
+
+// For each of the 512 sets of boxes: whether it holds a whole row, column or
+// diagonal; the boxes that would complete one; and how many boxes it has.
 struct line_table {
     bool has[512] = {};
+    std::uint16_t completing[512] = {};
+    std::uint8_t count[512] = {};
     constexpr line_table()
     {
         const boxes lines[8] = {0007, 0070, 0700, 0111, 0222, 0444, 0421, 0124};
-        for (boxes set = 0; set < 512; set++)
-            for (const boxes line : lines)
+        for (boxes set = 0; set < 512; set++) {
+            for (const boxes line : lines) {
                 has[set] = has[set] || (set & line) == line;
+                const boxes missing = line & ~set;
+                if (missing != 0 && (missing & (missing - 1)) == 0) // one box short of the line
+                    completing[set] = static_cast<std::uint16_t>(completing[set] | missing);
+            }
+            if (has[set]) // a line already: any box still makes one
+                completing[set] = all_boxes;
+            for (boxes rest = set; rest != 0; rest &= rest - 1)
+                count[set]++;
+        }
     }
 };
 constexpr line_table lines;
@@ -83,37 +119,39 @@ bool operator==(const fraction &a, const fraction &b)
 // computer playing X ([0]) and O ([1]).
 fraction chances[2][positions];
 
-// One side of a grid and the other, from the side to move: its boxes, its
-// digit in the grid's number, and the other side's boxes.
+// One side of a grid and the other, from the side to move: its boxes, the
+// other side's, its digit in the grid's numbers, and the numbers of the grid's
+// eight images.
 struct grid {
     boxes mine, theirs;
-    int number, digit; // digit: 1 when the side to move plays X, 2 for O
+    int digit; // 1 when the side to move plays X, 2 for O
+    std::uint16_t numbers[symmetries];
 
     // The grid after the side to move takes `box`, seen from the other side.
     [[nodiscard]] grid after(int box) const
     {
-        return {theirs, mine | 1U << box, number + digit * place[box], 3 - digit};
+        grid next{theirs, mine | 1U << box, 3 - digit, {}};
+        const std::uint16_t *add = images.adds[digit - 1][box];
+        for (int s = 0; s < symmetries; s++)
+            next.numbers[s] = static_cast<std::uint16_t>(numbers[s] + add[s]);
+        return next;
     }
     [[nodiscard]] boxes free() const { return all_boxes & ~(mine | theirs); }
-    [[nodiscard]] int marks() const { return count(mine | theirs); }
-
-    static int count(boxes set)
+    [[nodiscard]] int marks() const { return lines.count[mine | theirs]; }
+    // The number it is remembered by: the least of its images'.
+    [[nodiscard]] int key() const
     {
-        int n = 0;
-        for (; set != 0; set &= set - 1)
-            n++;
-        return n;
+        std::uint16_t least = numbers[0];
+        for (int s = 1; s < symmetries; s++)
+            least = std::min(least, numbers[s]);
+        return least;
     }
 };
 
 // The free boxes where the side with `own` would complete a line.
 boxes completing(boxes own, boxes free)
 {
-    boxes found = 0;
-    for (int box = 0; box < 9; box++)
-        if ((free >> box & 1) != 0 && lines.has[own | 1U << box])
-            found |= 1U << box;
-    return found;
+    return lines.completing[own] & free;
 }
 
 // The boxes medium may take for the side to move: those completing its own
@@ -131,14 +169,14 @@ boxes medium_boxes(const grid &g)
 // 10 - n for a win it can force when the game has n marks, n - 10 for a loss it
 // cannot avoid, 0 for a draw. A box that wins at once is the best there is,
 // and while the other side threatens a line, every box but those that block
-// it loses at the next mark: only those are searched.
+// it loses at the next mark, and no better than a block: only blocks are searched.
 int score(const grid &g, int marks)
 {
     if (lines.has[g.theirs])
         return marks - 10;
     if (marks == 9)
         return 0;
-    signed char &remembered = scores[g.number];
+    signed char &remembered = scores[g.key()];
     if (remembered != 0)
         return remembered - known;
     int best = -10;
@@ -148,8 +186,6 @@ int score(const grid &g, int marks)
         boxes moves = completing(g.theirs, g.free());
         if (moves == 0)
             moves = g.free();
-        else if (moves != g.free())
-            best = marks + 2 - 10;
         for (int box = 0; box < 9; box++)
             if ((moves >> box & 1) != 0)
                 best = std::max(best, -score(g.after(box), marks + 1));
@@ -161,16 +197,19 @@ int score(const grid &g, int marks)
 fraction chance(const grid &g, int computer_digit, int marks);
 
 // The boxes hard may take for the side to move: the best scores, and among
-// moves that keep a draw those with the best chance against a person who errs.
-boxes hard_boxes(const grid &g)
+// moves that keep a draw those with the best chance against a person who errs;
+// that chance, the best of theirs, in `odds` when asked for.
+boxes hard_boxes(const grid &g, fraction *odds = nullptr)
 {
     const int marks = g.marks();
+    grid after[9];
     int best = -100;
     boxes found = 0;
     for (int box = 0; box < 9; box++) {
         if ((g.free() >> box & 1) == 0)
             continue;
-        const int s = -score(g.after(box), marks + 1);
+        after[box] = g.after(box);
+        const int s = -score(after[box], marks + 1);
         if (s > best) {
             best = s;
             found = 0;
@@ -178,14 +217,14 @@ boxes hard_boxes(const grid &g)
         if (s == best)
             found |= 1U << box;
     }
-    if (best != 0)
+    if (best != 0 && odds == nullptr)
         return found; // the quickest win, or the slowest loss
     fraction top{0, 1};
     boxes traps = 0;
     for (int box = 0; box < 9; box++) {
         if ((found >> box & 1) == 0)
             continue;
-        const fraction c = chance(g.after(box), g.digit, marks + 1);
+        const fraction c = chance(after[box], g.digit, marks + 1);
         if (top < c) {
             top = c;
             traps = 0;
@@ -193,7 +232,9 @@ boxes hard_boxes(const grid &g)
         if (c == top)
             traps |= 1U << box;
     }
-    return traps;
+    if (odds != nullptr)
+        *odds = top;
+    return best != 0 ? found : traps;
 }
 
 // The chance that hard, playing the mark of `computer_digit`, wins from `g`,
@@ -208,22 +249,18 @@ fraction chance(const grid &g, int computer_digit, int marks)
         return {static_cast<std::uint16_t>(hard_to_move ? 0 : 1), 1}; // who just moved won
     if (marks == 9)
         return {0, 1};
-    fraction &remembered = chances[computer_digit - 1][g.number];
+    fraction &remembered = chances[computer_digit - 1][g.key()];
     if (remembered.den != 0)
         return remembered;
     if (hard_to_move) {
-        const boxes moves = hard_boxes(g);
-        fraction best{0, 1};
-        for (int box = 0; box < 9; box++)
-            if ((moves >> box & 1) != 0)
-                best = std::max(best, chance(g.after(box), computer_digit, marks + 1));
-        return remembered = best;
+        hard_boxes(g, &remembered);
+        return remembered;
     }
     // Any free box with odds 1/2f, and each of medium's with 1/2m more.
     const boxes free = g.free();
     const boxes likely = medium_boxes(g);
-    const auto f = static_cast<std::uint64_t>(grid::count(free));
-    const auto m = static_cast<std::uint64_t>(grid::count(likely));
+    const std::uint64_t f = lines.count[free];
+    const std::uint64_t m = lines.count[likely];
     std::uint64_t num = 0, den = 1;
     for (int box = 0; box < 9; box++) {
         if ((free >> box & 1) == 0)
@@ -240,15 +277,21 @@ fraction chance(const grid &g, int computer_digit, int marks)
 // The grid on the board, from the side of the mark in turn.
 grid grid_now()
 {
-    boxes x = 0, o = 0;
-    int number = 0;
+    grid g{0, 0, 1, {}};
     for (int box = 0; box < 9; box++) {
         const char cell = board[box / 3][box % 3];
-        x |= cell == 'X' ? 1U << box : 0;
-        o |= cell == 'O' ? 1U << box : 0;
-        number += (cell == 'X' ? 1 : cell == 'O' ? 2 : 0) * place[box];
+        if (cell != 'X' && cell != 'O')
+            continue;
+        const int digit = cell == 'X' ? 1 : 2;
+        (digit == 1 ? g.mine : g.theirs) |= 1U << box;
+        for (int s = 0; s < symmetries; s++)
+            g.numbers[s] = static_cast<std::uint16_t>(g.numbers[s] + images.adds[digit - 1][box][s]);
     }
-    return turn == 'X' ? grid{x, o, number, 1} : grid{o, x, number, 2};
+    if (turn == 'O') {
+        std::swap(g.mine, g.theirs);
+        g.digit = 2;
+    }
+    return g;
 }
 
 // A number from 0 to n - 1, every one as likely: raw numbers from the top of
@@ -283,7 +326,7 @@ int computer_moves()
 int computer_choice()
 {
     const int moves = computer_moves();
-    unsigned long nth = uniform(static_cast<unsigned long>(grid::count(static_cast<boxes>(moves))));
+    unsigned long nth = uniform(lines.count[moves]);
     for (int box = 0;; box++)
         if (((moves >> box) & 1) != 0 && nth-- == 0)
             return box + 1;
