@@ -165,28 +165,37 @@ boxes medium_boxes(const grid &g)
     return g.free();
 }
 
+int search(const grid &g, int marks, signed char &remembered);
+
 // The score of `g` to the side to move, who is to place mark number `marks` + 1:
 // 10 - n for a win it can force when the game has n marks, n - 10 for a loss it
-// cannot avoid, 0 for a draw. A box that wins at once is the best there is,
-// and while the other side threatens a line, every box but those that block
-// it loses at the next mark, and no better than a block: only blocks are searched.
-int score(const grid &g, int marks)
+// cannot avoid, 0 for a draw. Searched only where it is not known yet.
+inline int score(const grid &g, int marks)
 {
     if (lines.has[g.theirs])
         return marks - 10;
     if (marks == 9)
         return 0;
     signed char &remembered = scores[g.key()];
-    if (remembered != 0)
-        return remembered - known;
+    return remembered != 0 ? remembered - known : search(g, marks, remembered);
+}
+
+// Works out the score of `g` and remembers it. A box that wins at once is the
+// best there is, and while the other side threatens a line, every box but
+// those that block it loses at the next mark, and no better than a block:
+// only blocks are searched, and no block at all when two lines are threatened.
+int search(const grid &g, int marks, signed char &remembered)
+{
     int best = -10;
+    const boxes threats = completing(g.theirs, g.free());
     if (completing(g.mine, g.free()) != 0) {
         best = 10 - (marks + 1);
+    } else if (lines.count[threats] > 1) {
+        best = marks + 2 - 10; // one block leaves the other line to complete
     } else {
-        boxes moves = completing(g.theirs, g.free());
-        if (moves == 0)
-            moves = g.free();
-        for (int box = 0; box < 9; box++)
+        const boxes moves = threats != 0 ? threats : g.free();
+        const int most = 10 - (marks + 3); // a win at its next mark but one
+        for (int box = 0; box < 9 && best < most; box++)
             if ((moves >> box & 1) != 0)
                 best = std::max(best, -score(g.after(box), marks + 1));
     }
@@ -194,19 +203,43 @@ int score(const grid &g, int marks)
     return best;
 }
 
-fraction chance(const grid &g, int computer_digit, int marks);
+fraction work_out(const grid &g, int computer_digit, int marks, fraction &remembered);
+
+// The chance that hard, playing the mark of `computer_digit`, wins from `g`,
+// which holds `marks` marks, against a person who errs: one who, at each move,
+// with even odds either takes any free box or plays as medium does. Worked out
+// only where it is not known yet.
+inline fraction chance(const grid &g, int computer_digit, int marks)
+{
+    if (lines.has[g.theirs]) // who just moved won
+        return {static_cast<std::uint16_t>(g.digit == computer_digit ? 0 : 1), 1};
+    if (marks == 9)
+        return {0, 1};
+    fraction &remembered = chances[computer_digit - 1][g.key()];
+    return remembered.den != 0 ? remembered : work_out(g, computer_digit, marks, remembered);
+}
 
 // The boxes hard may take for the side to move: the best scores, and among
 // moves that keep a draw those with the best chance against a person who errs;
-// that chance, the best of theirs, in `odds` when asked for.
+// that chance, the best of theirs, in `odds` when asked for. A box that wins
+// at once is the best there is, and one that blocks the other side's only
+// threat is better than any other.
 boxes hard_boxes(const grid &g, fraction *odds = nullptr)
 {
+    const boxes free = g.free();
+    if (const boxes wins = completing(g.mine, free)) {
+        if (odds != nullptr)
+            *odds = {1, 1};
+        return wins;
+    }
+    const boxes threats = completing(g.theirs, free);
+    const boxes moves = lines.count[threats] == 1 ? threats : free;
     const int marks = g.marks();
     grid after[9];
     int best = -100;
     boxes found = 0;
     for (int box = 0; box < 9; box++) {
-        if ((g.free() >> box & 1) == 0)
+        if ((moves >> box & 1) == 0)
             continue;
         after[box] = g.after(box);
         const int s = -score(after[box], marks + 1);
@@ -237,22 +270,12 @@ boxes hard_boxes(const grid &g, fraction *odds = nullptr)
     return best != 0 ? found : traps;
 }
 
-// The chance that hard, playing the mark of `computer_digit`, wins from `g`,
-// which holds `marks` marks, against a person who errs: one who, at each move,
-// with even odds either takes any free box or plays as medium does. At hard's
-// turn it is the best of its moves, at the person's the chances after each box
-// weighted by how likely the person is to take it.
-fraction chance(const grid &g, int computer_digit, int marks)
+// Works out the chance of `g` and remembers it: at hard's turn the best of
+// its moves, at the person's the chances after each box weighted by how
+// likely the person is to take it.
+fraction work_out(const grid &g, int computer_digit, int marks, fraction &remembered)
 {
-    const bool hard_to_move = g.digit == computer_digit;
-    if (lines.has[g.theirs])
-        return {static_cast<std::uint16_t>(hard_to_move ? 0 : 1), 1}; // who just moved won
-    if (marks == 9)
-        return {0, 1};
-    fraction &remembered = chances[computer_digit - 1][g.key()];
-    if (remembered.den != 0)
-        return remembered;
-    if (hard_to_move) {
+    if (g.digit == computer_digit) {
         hard_boxes(g, &remembered);
         return remembered;
     }
