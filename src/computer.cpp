@@ -9,11 +9,11 @@
 // win against a person who errs: one who, at each move, with even odds either
 // takes any free box or plays as medium does. That chance is worked out
 // exactly, as a fraction, so that every build makes the same choices.
-// Scores and chances are remembered for each grid (at most 3^9 of them), so a
-// move costs microseconds; a grid's score is searched only as far as it must
-// be. Choices come from a Mersenne Twister whose raw
-// output the standard fixes, reduced here rather than by a library
-// distribution, so a seed gives the same game everywhere.
+// Scores and chances are remembered for each grid, once for it and the seven
+// grids that are its turns and mirror images, so a move costs microseconds; a
+// grid's score is searched only as far as it must be. Choices come from a
+// Mersenne Twister whose raw output the standard fixes, reduced here rather
+// than by a library distribution, so a seed gives the same game everywhere.
 #include "game_state.h"
 
 #include <algorithm>
@@ -50,8 +50,8 @@ struct image_table {
         for (int box = 0; box < 9; box++) {
             const int r = box / 3, c = box % 3;
             const int to[symmetries] = {
-                r * 3 + c,             r * 3 + 2 - c,       (2 - r) * 3 + c, (2 - r) * 3 + 2 - c,
-                c * 3 + r,             c * 3 + 2 - r,       (2 - c) * 3 + r, (2 - c) * 3 + 2 - r,
+                r * 3 + c, r * 3 + 2 - c, (2 - r) * 3 + c, (2 - r) * 3 + 2 - c,
+                c * 3 + r, c * 3 + 2 - r, (2 - c) * 3 + r, (2 - c) * 3 + 2 - r,
             };
             for (int s = 0; s < symmetries; s++)
                 for (int digit = 1; digit <= 2; digit++)
@@ -308,7 +308,8 @@ grid grid_now()
         const int digit = cell == 'X' ? 1 : 2;
         (digit == 1 ? g.mine : g.theirs) |= 1U << box;
         for (int s = 0; s < symmetries; s++)
-            g.numbers[s] = static_cast<std::uint16_t>(g.numbers[s] + images.adds[digit - 1][box][s]);
+            g.numbers[s] =
+                static_cast<std::uint16_t>(g.numbers[s] + images.adds[digit - 1][box][s]);
     }
     if (turn == 'O') {
         std::swap(g.mine, g.theirs);

@@ -248,6 +248,7 @@ void exec_game(const std::vector<std::string> &args, const std::vector<std::stri
     static char emulator[] = TICTACTOE_EMULATOR;
     static char game[] = TICTACTOE_BIN;
     std::vector<char *> argv;
+    argv.reserve(through.size() + args.size() + 3);
     for (const std::string &a : through)
         argv.push_back(const_cast<char *>(a.c_str()));
     if (emulator[0] != '\0')
