@@ -135,11 +135,11 @@ void skip_line(std::streambuf *from)
         from->sbumpc();
 }
 
-// Asks for Enter and waits for it, in a window of the game's own.
-void keep_window_open(bool screen_failed)
+// Whether the game has a console window of its own, which closes as it exits,
+// for the count of processes that share it: the game's alone.
+bool own_window(int console_processes)
 {
-    if (os_own_window())
-        ask_to_close(screen_failed);
+    return console_processes == 1;
 }
 
 } // namespace
@@ -169,7 +169,7 @@ bool players_at_console()
 
 bool in_own_window()
 {
-    return os_own_window();
+    return own_window(os_console_processes());
 }
 
 int input_error()
@@ -243,16 +243,6 @@ bool wait_for_enter()
     return entered == 1;
 }
 
-void ask_to_close(bool screen_failed)
-{
-    if (screen_failed) { // the question goes where the error message went
-        std::cout.rdbuf(std::cerr.rdbuf());
-        std::cout.clear();
-    }
-    std::cout << "Press Enter to close this window.";
-    wait_for_enter();
-}
-
 int output_failed()
 {
     std::cerr << "tictactoe: cannot write to standard output";
@@ -264,9 +254,21 @@ int output_failed()
 
 int finish(int status)
 {
+    return finish(status, os_console_processes());
+}
+
+int finish(int status, int console_processes)
+{
     os_unread();
     if (in != nullptr)
         in->drop();
-    keep_window_open(status == 2);
+    if (!own_window(console_processes))
+        return status;
+    if (status == 2) { // the question goes where the error message went
+        std::cout.rdbuf(std::cerr.rdbuf());
+        std::cout.clear();
+    }
+    std::cout << "Press Enter to close this window.";
+    wait_for_enter();
     return status;
 }

@@ -38,14 +38,15 @@ void show_for_a_moment();
 // and waits for a line typed after it; false when output or input failed, or
 // input ended, first.
 bool wait_for_enter();
-// Asks for Enter and waits for it: on standard error when standard output has
-// failed, where the error message went.
-void ask_to_close(bool screen_failed);
 // Says on standard error that standard output failed; returns the exit status for it.
 int output_failed();
-// Ends the run with `status`: what was read but not used is left for the next
-// reader, and a window of the game's own stays open until its last words,
-// on the screen or on standard error when the screen failed (status 2), are read.
+// Ends the run with `status`, and returns it: what was read but not used is
+// left for the next reader, and a window of the game's own stays open until its
+// last words, on the screen or on standard error when the screen failed
+// (status 2), are read.
 int finish(int status);
+// The same, where `console_processes` processes share the game's console
+// window: 1, the game alone, is a window of its own; 0 is none.
+int finish(int status, int console_processes);
 
 #endif

@@ -40,8 +40,9 @@ void os_discard_typed();
 // console has them, or else by the control codes it returns, for the caller
 // to write ("" where the terminal takes none).
 const char *os_clear_screen();
-// True when the game runs in a console window opened for it alone, which closes
-// as soon as it exits (a double-click on Windows).
-bool os_own_window();
+// How many processes share the console window that both standard input and
+// output are: 1 when it was opened for the game alone and closes as soon as it
+// exits (a double-click on Windows); 0 where there is no such window.
+int os_console_processes();
 
 #endif

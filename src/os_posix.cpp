@@ -172,7 +172,7 @@ const char *os_clear_screen()
     return dumb ? "" : "\033[H\033[2J\033[3J";
 }
 
-bool os_own_window()
+int os_console_processes()
 {
-    return false; // a terminal outlives the programs run in it
+    return 0; // a terminal outlives the programs run in it
 }

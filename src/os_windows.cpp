@@ -1,6 +1,9 @@
 // The game's system primitives on Windows.
 #include "os.h"
 
+#include <cstdint>
+#include <cstdio>
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
@@ -11,13 +14,27 @@ static bool console(DWORD handle)
     return GetConsoleMode(GetStdHandle(handle), &mode) != 0;
 }
 
-// A console's keys become input records, which can be dropped, only once the
-// console is asked about them: wine's leaves its terminal's line discipline
-// holding what is typed until then, where no call of the game's can drop it.
+// Where the next reader of standard input is to start, as an offset in the
+// file, and where the chunk last read began; -1 where it is no file on disk.
+static std::int64_t resume_at = -1;
+static std::int64_t chunk_at = -1;
+static bool input_on_disk = false;
+
+// Input that is not a console is read in binary mode, as on every other
+// system: the C runtime's text mode would end it at a 0x1A byte and turn CR LF
+// into LF, where the game takes CR as white space anyway, and would leave the
+// count of bytes used no guide to where the file stands. A console's keys
+// become input records, which can be dropped, only once the console is asked
+// about them: wine's leaves its terminal's line discipline holding what is
+// typed until then, where no call of the game's can drop it.
 void os_start()
 {
-    if (!os_input_is_terminal())
+    if (!os_input_is_terminal()) {
+        _setmode(0, _O_BINARY);
+        input_on_disk = GetFileType(GetStdHandle(STD_INPUT_HANDLE)) == FILE_TYPE_DISK;
+        resume_at = input_on_disk ? _lseeki64(0, 0, SEEK_CUR) : -1;
         return;
+    }
     INPUT_RECORD record;
     DWORD count = 0;
     PeekConsoleInputA(GetStdHandle(STD_INPUT_HANDLE), &record, 1, &count);
@@ -25,6 +42,7 @@ void os_start()
 
 long os_read(char *buf, long size)
 {
+    chunk_at = input_on_disk ? _lseeki64(0, 0, SEEK_CUR) : -1;
     return _read(0, buf, static_cast<unsigned>(size));
 }
 
@@ -55,13 +73,21 @@ int os_read_line()
     }
 }
 
-// Text-mode reads turn CR LF into LF, so the count of bytes used does not tell
-// where the file stands: a file is read by one run on Windows.
-void os_note_used(long) {}
+void os_note_used(long count)
+{
+    if (chunk_at >= 0)
+        resume_at = chunk_at + count;
+}
 
-void os_unread() {}
+void os_unread()
+{
+    if (resume_at >= 0)
+        _lseeki64(0, resume_at, SEEK_SET);
+    resume_at = -1;
+}
 
-// Windows has no such signals: Ctrl-C simply ends the game.
+// Windows has no such signals: Ctrl-C simply ends the game, and the file is
+// left where the game's reads left it.
 void os_hand_back_on_signals() {}
 
 bool os_input_is_terminal()
@@ -95,9 +121,10 @@ const char *os_clear_screen()
     return "";
 }
 
-bool os_own_window()
+int os_console_processes()
 {
+    if (!os_input_is_terminal() || !os_output_is_terminal())
+        return 0;
     DWORD processes[2];
-    return os_input_is_terminal() && os_output_is_terminal() &&
-           GetConsoleProcessList(processes, 2) == 1;
+    return static_cast<int>(GetConsoleProcessList(processes, 2));
 }

@@ -82,9 +82,11 @@ TEST(PlayerTurn, RefusalsLeaveTheGameAsItWas)
     EXPECT_FALSE(std::cin);
 }
 
-// A window that is closing asks for Enter where its question can be read: on
-// the screen, or where the error message went when the screen has failed.
-TEST(Window, AsksWhereTheQuestionCanBeRead)
+// The end of a run keeps its status, and asks for Enter only in a console
+// window of the game's own (one process in it: the game), where its question
+// can be read: on the screen, or where the error message went once the screen
+// has failed (status 2).
+TEST(Window, AsksOnlyInAWindowOfItsOwn)
 {
 #ifdef _WIN32
     const char *nothing = "NUL";
@@ -95,18 +97,22 @@ TEST(Window, AsksWhereTheQuestionCanBeRead)
     const int ended = open(nothing, O_RDONLY);
     ASSERT_GE(ended, 0);
     ASSERT_EQ(dup2(ended, 0), 0);
-    for (const bool screen_failed : {false, true}) {
-        SCOPED_TRACE(screen_failed ? "the screen failed" : "the screen works");
-        std::stringbuf screen, errors;
-        std::streambuf *old_out = std::cout.rdbuf(&screen);
-        std::streambuf *old_err = std::cerr.rdbuf(&errors);
-        ask_to_close(screen_failed);
-        std::cout.rdbuf(old_out);
-        std::cerr.rdbuf(old_err);
-        std::cout.clear();
-        const std::string question = "Press Enter to close this window.";
-        EXPECT_EQ(screen.str(), screen_failed ? "" : question);
-        EXPECT_EQ(errors.str(), screen_failed ? question : "");
+    const std::string question = "Press Enter to close this window.";
+    for (const int processes : {0, 1, 2, 3}) {
+        for (const int status : {0, 1, 2, 64}) {
+            SCOPED_TRACE(std::to_string(processes) + " processes, status " +
+                         std::to_string(status));
+            std::stringbuf screen, errors;
+            std::streambuf *old_out = std::cout.rdbuf(&screen);
+            std::streambuf *old_err = std::cerr.rdbuf(&errors);
+            EXPECT_EQ(finish(status, processes), status);
+            std::cout.rdbuf(old_out);
+            std::cerr.rdbuf(old_err);
+            std::cout.clear();
+            const bool asks = processes == 1;
+            EXPECT_EQ(screen.str(), asks && status != 2 ? question : "");
+            EXPECT_EQ(errors.str(), asks && status == 2 ? question : "");
+        }
     }
     dup2(keyboard, 0);
     close(keyboard);

@@ -86,6 +86,11 @@ const Game games[] = {
            screen("O234X6789"), p1, invalid, p1, screen("O2X4X6789"), p2, screen("OOX4X6789"),
            p1, screen("OOX4X6X89"), x_wins}),
      0},
+    {"ctrl_z_byte", // a 0x1A byte is refused as any other letter, on every system
+     join({title, screen("123456789"), p1, screen("1234X6789"), p2, invalid, p2,
+           screen("O234X6789"), p1, screen("O234X678X"), p2, screen("OO34X678X"), p1,
+           screen("OO34X67XX"), p2, screen("OOO4X67XX"), o_wins}),
+     0},
     {"refused_at_end",
      ended(join({title, screen("123456789"), p1, invalid, p1, invalid, p1, invalid, p1})), 1},
 };

@@ -2,8 +2,9 @@
 # Scripted games played by the Windows build under wine must match the native
 # build byte for byte, line ends aside, with the same exit status: every game in
 # tests/games/ between two players, and some of them against the computer with
-# a fixed seed. Each game has 30 s to end, so that a hung game fails the run
-# long before the test's own time limit.
+# a fixed seed; and two runs that share one file of two games. Each game has
+# 30 s to end, so that a hung game fails the run long before the test's own
+# time limit.
 # Usage: tests/wine_games.sh path/to/tictactoe path/to/wine64 path/to/tictactoe.exe
 set -uo pipefail
 [ $# = 3 ] || { echo "usage: $0 NATIVE WINE EXE" >&2; exit 2; }
@@ -34,9 +35,26 @@ game() {
     fi
 }
 
+# twice: a file of two games for two runs, one after the other: each run leaves
+# the file just after the last number it used, for the next.
+twice() {
+    printf '1 4 2 5 3\n1 2 3 5 4 6 8 7 9\n' >"$work/two"
+    { "$native"; echo "status $?"; "$native"; echo "status $?"; } <"$work/two" >"$work/native" 2>&1
+    { timeout -k 5 30 "$wine" "$exe"; echo "status $?"; timeout -k 5 30 "$wine" "$exe"
+      echo "status $?"; } <"$work/two" 2>&1 | tr -d '\r' >"$work/wine"
+    if cmp -s "$work/native" "$work/wine"; then
+        printf 'ok     %-40s\n' "two runs from one file"
+    else
+        printf 'FAILED %-40s\n' "two runs from one file"
+        diff "$work/native" "$work/wine" | head -n 10
+        failed=1
+    fi
+}
+
 for input in "$games"/*; do
     game "$input"
 done
+twice
 game "$games/x_wins" --computer=O --seed=42
 game "$games/draw" -cX -s 7 --level medium
 game "$games/o_wins" -c o -l easy -s 4294967295
