@@ -16,21 +16,30 @@
 # asks for Enter before its window closes, however it ends; started from a
 # Command Prompt it does not, and a wrong command line there points to README.txt,
 # since no one can type --help in it. At a Windows console, Ctrl-Z then Enter at
-# the question between games ends the run. Under wine, the usual games run
-# through "cmd /c", and the rest bare.
+# the question between games ends the run, and at the window's closing question
+# a Ctrl-Z after other keys is no end: Enter closes the window. Under wine, the
+# usual games run through "cmd /c", and the rest bare. Where wine64 runs a
+# 32-bit game through an emulated loader (--shared-console), wine64 stays in
+# the console beside the game, so no console is the game's alone: the checks of
+# a window of its own are left out, and said to be.
 # The script stops at the first screen that is not as it should be, once the
 # screen has shown something else for 10 s, and fails anyway once the whole run
 # has taken 200 s, well inside the test's own time limit, so that it always
 # ends the tmux server it started, and with it the games.
 # Usage: tests/console_games.sh build/tictactoe
 #        tests/console_games.sh --wine path/to/wine64 build-win64/tictactoe.exe
+#        tests/console_games.sh --shared-console --wine WINE build-win32/tictactoe.exe
 set -uo pipefail
-wine=
+wine= shared_console=
+if [ "${1:-}" = --shared-console ]; then
+    shared_console=1
+    shift
+fi
 if [ "${1:-}" = --wine ]; then
     wine=$2
     shift 2
 fi
-[ $# = 1 ] || { echo "usage: $0 [--wine WINE] GAME" >&2; exit 2; }
+[ $# = 1 ] || { echo "usage: $0 [--shared-console] [--wine WINE] GAME" >&2; exit 2; }
 game=$1
 socket=tictactoe-console-$$
 tmux() { command tmux -L "$socket" -f /dev/null "$@"; }
@@ -159,6 +168,17 @@ window() {
     echo "ok     $name (bare)"
 }
 
+# closing_keys: text, then Ctrl-Z, then Enter at a window's closing question is
+# an Enter, since Ctrl-Z ends the input only at a line's start: the window closes.
+closing_keys() {
+    launch bare --help
+    wait_for 'PressEntertoclosethiswindow.' 1
+    tmux send-keys -t game abc C-z Enter
+    wait_for 'PROMPT>' 1
+    tmux kill-session -t game
+    echo "ok     text, Ctrl-Z and Enter close a window of its own (bare)"
+}
+
 # two_games HOW: two games in a row, each typed on one line; the second waits
 # for Enter, and the final score stands under the last board.
 two_games() {
@@ -217,9 +237,12 @@ play "the computer opens and wins" $how X "Youhavelost:thecomputerhaswonthegame"
 two_games $how
 blind "whole lines typed during the computer's move" $how 1 Enter 9 Enter
 blind "a line typed as the computer's move shows" $how 5 Enter
-if [ -n "$wine" ]; then
-    end_at_question
+[ -z "$wine" ] || end_at_question
+if [ -n "$shared_console" ]; then
+    echo "skipped the windows of their own: wine64 shares the console with the emulated game"
+elif [ -n "$wine" ]; then
     play "X wins in a window of its own" bare - "$x_wins" 1 4 2 5 3
+    closing_keys
     window "--help in a window of its own" - 'wrong.' --help
     window "a bad option in a window of its own" - \
         "tictactoe:unknownoption'--bogus';README.txt(\"Options\")tellshowtoaddoptionstoashortcut" --bogus

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <fcntl.h>
 #ifdef _WIN32
 #include <io.h>
@@ -118,28 +117,5 @@ TEST(Window, AsksOnlyInAWindowOfItsOwn)
     close(keyboard);
     close(ended);
 }
-
-#ifndef _WIN32
-// A question whose answer cannot be read says why, as a move's read does:
-// here a directory stands on standard input.
-TEST(Question, AFailedReadIsNamed)
-{
-    std::streambuf *old_in = std::cin.rdbuf();
-    std::streambuf *old_out = std::cout.rdbuf();
-    const int keyboard = dup(0);
-    const int directory = open("/", O_RDONLY);
-    ASSERT_GE(directory, 0);
-    ASSERT_EQ(dup2(directory, 0), 0);
-    open_console(); // a fresh one, as a run starts with
-    EXPECT_FALSE(wait_for_enter());
-    EXPECT_EQ(input_error(), EISDIR);
-    dup2(keyboard, 0);
-    close(keyboard);
-    close(directory);
-    open_console(); // no error left for the tests that follow
-    std::cin.rdbuf(old_in);
-    std::cout.rdbuf(old_out);
-}
-#endif
 
 } // namespace

@@ -1,4 +1,5 @@
 // Whole games through the real binary, every byte of the output compared.
+#include "console.h"
 #include "driver.h"
 #include "transcript.h"
 
@@ -10,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <iostream>
 #include <poll.h>
 #include <set>
 #include <sstream>
@@ -341,6 +343,27 @@ TEST(UnreadableInput, IsNamed)
         EXPECT_EQ(r.err, "tictactoe: cannot read standard input: " + c.reason + "\n");
         EXPECT_EQ(r.status, 1);
     }
+}
+
+// A question whose answer cannot be read says why, as a move's read does:
+// here a directory stands on standard input.
+TEST(Question, AFailedReadIsNamed)
+{
+    std::streambuf *old_in = std::cin.rdbuf();
+    std::streambuf *old_out = std::cout.rdbuf();
+    const int keyboard = dup(0);
+    const int directory = open("/", O_RDONLY);
+    ASSERT_GE(directory, 0);
+    ASSERT_EQ(dup2(directory, 0), 0);
+    open_console(); // a fresh one, as a run starts with
+    EXPECT_FALSE(wait_for_enter());
+    EXPECT_EQ(input_error(), EISDIR);
+    dup2(keyboard, 0);
+    close(keyboard);
+    close(directory);
+    open_console(); // no error left for the tests that follow
+    std::cin.rdbuf(old_in);
+    std::cout.rdbuf(old_out);
 }
 
 // What is left of `file` for the next reader.
