@@ -8,9 +8,10 @@ target_sources(tictactoe PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/tictactoe.rc)
 # README.txt is written for Windows players: README.txt.in holds what only they
 # need (starting the game, shortcuts, Ctrl-Z), and each of its "<<NAME>>" lines
 # becomes the block of README.md between "<!-- README.txt: NAME -->" and
-# "<!-- README.txt end -->", as plain text: no backticks, and each table row
-# "| a | b |" as "a" with "b" indented under it, the header row dropped. A block
-# missing from README.md stops the configure step.
+# "<!-- README.txt end -->", as plain text: a backticked text (the screen's own
+# words, a command) in double quotes, so that it stands apart from the sentence
+# around it, and each table row "| a | b |" as "a" with "b" indented under it,
+# the header row dropped. A block missing from README.md stops the configure step.
 file(READ ${PROJECT_SOURCE_DIR}/README.md markdown)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/README.txt.in README.txt.in @ONLY)
 file(READ ${CMAKE_CURRENT_BINARY_DIR}/README.txt.in readme)
@@ -27,7 +28,7 @@ foreach(marker IN LISTS markers)
   string(SUBSTRING "${markdown}" ${at} -1 block)
   string(FIND "${block}" "\n<!-- README.txt end -->" end)
   string(SUBSTRING "${block}" 0 ${end} block)
-  string(REPLACE "`" "" block "${block}")
+  string(REPLACE "`" "\"" block "${block}")
   string(REGEX REPLACE "\\|[^\n]*\\|\n\\|[-|]+\\|\n" "" block "${block}")
   string(REGEX REPLACE "\\| ([^|\n]*) \\| ([^\n]*) \\|" "  \\1\n      \\2" block "${block}")
   string(REPLACE "${marker}" "${block}" readme "${readme}")
