@@ -15,19 +15,23 @@
 #include <cstring>
 #include <iostream>
 
-// The closing message. The turn has already passed on, so the winner is the
-// mark not in turn. Alone, the person is told whether they won or lost.
-static const char *verdict()
+// Writes the closing message. The turn has already passed on, so the winner is
+// the mark not in turn. Alone, the person is told whether they won or lost;
+// of several games between two players, the winner is named as the legend and
+// the score name them.
+static void verdict()
 {
     const char winner = turn == 'X' ? 'O' : 'X';
     if (draw)
-        return "\nGAME DRAW!!!\n";
-    if (computer != 0)
-        return winner == computer ? "\nYou have lost: the computer has won the game"
-                                  : "\nCongratulations! You have won the game";
-    if (winner == 'O')
-        return "\nCongratulations!Player with 'O' has won the game";
-    return "\nCongratulations!Player with 'X' has won the game";
+        std::cout << "\nGAME DRAW!!!\n";
+    else if (computer != 0)
+        std::cout << (winner == computer ? "\nYou have lost: the computer has won the game"
+                                         : "\nCongratulations! You have won the game");
+    else if (games > 1)
+        std::cout << "\nCongratulations! " << name_of(player_of(winner)) << " [" << winner
+                  << "] has won the game";
+    else
+        std::cout << "\nCongratulations!Player with '" << winner << "' has won the game";
 }
 
 // Ends a run whose input has run out or failed `when`: a line left open (a
@@ -62,7 +66,7 @@ static int play_game()
             return input_failed("before the game was over");
     }
     display_board();
-    std::cout << verdict();
+    verdict();
     return -1;
 }
 

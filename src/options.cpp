@@ -7,6 +7,7 @@
 #include "game_state.h"
 #include "version.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstring>
 #include <getopt.h>
@@ -19,7 +20,8 @@ const char help[] = "Usage: tictactoe [OPTION]...\n"
                     "against the computer.\n"
                     "\n"
                     "  -c, --computer=MARK  the computer plays MARK: X (it moves first) or O\n"
-                    "  -l, --level=LEVEL    how well it plays: easy, medium or hard (the default)\n"
+                    "  -l, --level=LEVEL    how well it plays: easy, medium or hard (the default),\n"
+                    "                       or any beginning of them (-lh)\n"
                     "  -s, --seed=N         make its choices repeat: N from 0 to 4294967295\n"
                     "  -g, --games=N        play N games in a row and keep the score: N from 1\n"
                     "                       to 1000 (the default is 1)\n"
@@ -125,16 +127,23 @@ int take(int c, const char *value)
             return usage_error("--", name, " takes X or O, not '", value, "'");
         computer = value[0] == 'x' || value[0] == 'X' ? 'X' : 'O';
         break;
-    case 'l':
-        if (std::strcmp(value, "easy") == 0)
-            computer_level = level::easy;
-        else if (std::strcmp(value, "medium") == 0)
-            computer_level = level::medium;
-        else if (std::strcmp(value, "hard") == 0)
-            computer_level = level::hard;
-        else
+    case 'l': {
+        // Any beginning of a level's name, in either case: -lh, --level=Med.
+        static const char *const names[] = {"easy", "medium", "hard"};
+        const size_t length = std::strlen(value);
+        int found = -1;
+        for (int i = 0; i < 3 && length > 0; i++) {
+            size_t n = 0;
+            while (n < length && std::tolower(static_cast<unsigned char>(value[n])) == names[i][n])
+                n++;
+            if (n == length)
+                found = i;
+        }
+        if (found < 0)
             return usage_error("--", name, " takes easy, medium or hard, not '", value, "'");
+        computer_level = static_cast<level>(found);
         break;
+    }
     case 's': {
         const long long seed = number_from(value, 0xffffffffLL);
         if (seed < 0)

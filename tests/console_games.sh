@@ -186,7 +186,7 @@ two_games() {
     launch "$how" '--games 2'
     wait_for 'Player-1[X]turn:' 1
     tmux send-keys -t game '1 4 2 5 3' Enter
-    wait_for "$(printf '%s\n' "$x_wins" 'Aftergame1of2-Player-1:1,Player-2:0,draws:0' \
+    wait_for "$(printf '%s\n' 'Congratulations!Player-1[X]haswonthegame' 'Aftergame1of2-Player-1:1,Player-2:0,draws:0' \
         'PressEnterforgame2of2.')" 3
     tmux send-keys -t game Enter
     local legend='PLAYER-1[X]PLAYER-2[O]' game2='Game2of2-Player-1:1,Player-2:0,draws:0'

@@ -405,7 +405,7 @@ TEST_F(Terminal, NextGameWaitsForEnter)
                                         p1,
                                         clear,
                                         board("XXXOO6789"),
-                                        x_wins,
+                                        won_by(1, 'X'),
                                         "\n"});
         EXPECT_PRED_FORMAT2(same, on_terminal(first + b.shown), seen);
     }

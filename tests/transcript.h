@@ -18,6 +18,12 @@ inline const std::string filled = "Box already filled!n Please choose another!!\
 inline const std::string x_wins = "\nCongratulations!Player with 'X' has won the game";
 inline const std::string o_wins = "\nCongratulations!Player with 'O' has won the game";
 inline const std::string drawn = "\nGAME DRAW!!!\n";
+// The verdict of one of several games between two players: player 1 or 2, and the mark.
+inline std::string won_by(int player, char mark)
+{
+    return "\nCongratulations! Player - " + std::to_string(player) + " [" + std::string(1, mark) +
+           "] has won the game";
+}
 inline const std::string input_ended = "tictactoe: input ended before the game was over\n";
 
 // Against the computer: the title, the person's prompts, the computer's own

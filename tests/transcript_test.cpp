@@ -705,30 +705,30 @@ const OptionsGame options_games[] = {
            its_o, "7\n", after_computer("XX3OXOO89", 'O', 7, easy_o), you_x, screen("XXXOXOO89", easy_o),
            you_won}), "", 0},
     {"WinThenDraw", {"--games=2"}, "1 4 2 5 3\n" + draw_moves,
-     join({game_of(players_1_2, "14253", x_wins, game_line(1, 2, two(0, 0, 0))), "\n",
+     join({game_of(players_1_2, "14253", won_by(1, 'X'), game_line(1, 2, two(0, 0, 0))), "\n",
            after(1, 2, two(1, 0, 0)),
            game_of(players_1_2, "123546879", drawn, game_line(2, 2, two(1, 0, 0))),
            after(2, 2, two(1, 0, 1))}), "", 0},
     {"InputEndsInTheThirdGame", {"-g", "3"}, draw_moves + "1 4 2 5 3\n",
      join({game_of(players_1_2, "123546879", drawn, game_line(1, 3, two(0, 0, 0))),
            after(1, 3, two(0, 0, 1)),
-           game_of(players_1_2, "14253", x_wins, game_line(2, 3, two(0, 0, 1))), "\n",
+           game_of(players_1_2, "14253", won_by(1, 'X'), game_line(2, 3, two(0, 0, 1))), "\n",
            after(2, 3, two(1, 0, 1)),
            ended(join({title, screen("123456789", two_players, game_line(3, 3, two(1, 0, 1))), p1}))}),
      input_ended, 1},
     // The end of input seen in the last number: no next game is started.
     {"InputEndsWithTheFirstGame", {"--games=2"}, "1\n4\n2\n5\n3",
-     join({game_of(players_1_2, "14253", x_wins, game_line(1, 2, two(0, 0, 0))), "\n",
+     join({game_of(players_1_2, "14253", won_by(1, 'X'), game_line(1, 2, two(0, 0, 0))), "\n",
            after(1, 2, two(1, 0, 0))}),
      "tictactoe: input ended before the next game\n", 1},
     // Player 2 plays X in game 2 and wins it, player 1 X again in game 3; the
-    // verdict names the mark.
+    // verdict names the player and the mark.
     {"TwoPlayersAlternate", {"--games=3", "--alternate"}, "1 4 2 5 3\n1 4 2 5 3\n1 4 2 5 3\n",
-     join({game_of(players_1_2, "14253", x_wins, game_line(1, 3, two(0, 0, 0))), "\n",
+     join({game_of(players_1_2, "14253", won_by(1, 'X'), game_line(1, 3, two(0, 0, 0))), "\n",
            after(1, 3, two(1, 0, 0)),
-           game_of(players_2_1, "14253", x_wins, game_line(2, 3, two(1, 0, 0))), "\n",
+           game_of(players_2_1, "14253", won_by(2, 'X'), game_line(2, 3, two(1, 0, 0))), "\n",
            after(2, 3, two(1, 1, 0)),
-           game_of(players_1_2, "14253", x_wins, game_line(3, 3, two(1, 1, 0))), "\n",
+           game_of(players_1_2, "14253", won_by(1, 'X'), game_line(3, 3, two(1, 1, 0))), "\n",
            after(3, 3, two(2, 1, 0))}), "", 0},
     // The computer plays O in games 1 and 3 and X in games 2 and 4, and wins
     // as O and as X.
