@@ -123,6 +123,12 @@ bool space(int c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+// Whether a word that begins with `c` asks to stop the run.
+bool stops(int c)
+{
+    return c == 'q' || c == 'Q';
+}
+
 // Throws away the rest of the line, its line feed included.
 void skip_line(std::streambuf *from)
 {
@@ -177,11 +183,35 @@ int input_error()
     return read_errno;
 }
 
-void clear_screen()
+// Each writes what was written before first: the system writes its screen's
+// codes, or calls its console, itself.
+void open_screen()
 {
-    // A console's own calls clear it: what was written before must be out first.
     if (on_console() && std::cout.flush())
-        std::cout << os_clear_screen();
+        os_open_screen();
+}
+
+void clear_screen(bool last)
+{
+    if (on_console() && std::cout.flush())
+        os_clear_screen(last);
+}
+
+void close_screen()
+{
+    if (on_console() && std::cout.flush())
+        os_close_screen();
+}
+
+bool colours_wanted()
+{
+    return os_colours_wanted();
+}
+
+void paint_as(colour c)
+{
+    if (std::cout.flush())
+        std::cout << os_paint(static_cast<int>(c));
 }
 
 reply read_number(int &n)
@@ -193,6 +223,12 @@ reply read_number(int &n)
     if (c == eof) { // the players have gone, or their input cannot be read
         std::cin.setstate(std::ios::eofbit | std::ios::failbit);
         return reply::ended;
+    }
+    if (stops(c)) {
+        skip_line(from);
+        if (from == in)
+            in->note();
+        return reply::stop;
     }
     const bool negative = c == '-';
     if (c == '-' || c == '+')
@@ -230,17 +266,20 @@ void show_for_a_moment()
     os_discard_typed();
 }
 
-bool wait_for_enter()
+reply wait_for_enter()
 {
     if (in != nullptr)
         in->drop();
     os_discard_typed();
     if (!std::cout.flush())
-        return false;
-    const int entered = os_read_line();
+        return reply::ended;
+    char first = 0;
+    const int entered = os_read_line(first);
     if (entered < 0)
         read_errno = errno;
-    return entered == 1;
+    if (entered != 1)
+        return reply::ended;
+    return stops(first) ? reply::stop : reply::enter;
 }
 
 int output_failed()
@@ -259,6 +298,7 @@ int finish(int status)
 
 int finish(int status, int console_processes)
 {
+    close_screen();
     os_unread();
     if (in != nullptr)
         in->drop();

@@ -17,27 +17,45 @@ bool players_at_console();
 bool in_own_window();
 // The errno of a read of standard input that failed; 0 if none did.
 int input_error();
-// Clears the screen before a board, at a terminal only: piped output gets no control codes.
-void clear_screen();
+// The screen, at a terminal only: piped output gets no control codes. A game
+// opens a screen of its own where the terminal has one, before its first
+// byte; each board clears it first; the `last` board of a game is drawn on
+// the terminal's own screen instead, where it stays; and a run that ends
+// without a verdict closes the game's screen, writing its last board and what
+// followed again on the terminal's own.
+void open_screen();
+void clear_screen(bool last);
+void close_screen();
+// True when the screen can show colours and the player has not turned them
+// off: standard output is a terminal or console, not a dumb one, and NO_COLOR
+// is unset or empty.
+bool colours_wanted();
+// What is written next is painted as: a mark, a mark in a completed line
+// (in reverse video), or plain again.
+enum class colour { plain, x, o, x_in_line, o_in_line };
+void paint_as(colour c);
 
-// What the players answered at a prompt.
-enum class reply { number, not_a_number, ended };
+// What the players answered: at a prompt, a number, something else, or a word
+// that begins with q (quit, Q...) to stop the run; at a question, Enter or such
+// a word; or nothing, the input having ended or failed.
+enum class reply { number, not_a_number, enter, stop, ended };
 // Reads the players' next answer into `n`: white space skipped, line ends
 // included, then an optional sign and decimal digits up to the first character
 // that cannot go on with them, which is left for the next answer. Anything
 // that is not a number of an int's range (a letter, a lone sign, a number
 // beyond an int, which still gives 0 or the nearest int) is not_a_number, and
-// the rest of its line is thrown away. ended, with std::cin false, when
-// nothing but white space is left before the end of input, or a read has
-// failed; an end of input seen after a number leaves std::cin at its end.
+// the rest of its line is thrown away. A word that begins with q or Q is
+// stop, its line used up. ended, with std::cin false, when nothing but white
+// space is left before the end of input, or a read has failed; an end of
+// input seen after a number leaves std::cin at its end.
 reply read_number(int &n);
 // At a terminal, shows what has been written and gives the players a moment to
 // see it; keys typed meanwhile at a terminal are dropped, as typed blind.
 void show_for_a_moment();
 // Drops what was read or typed so far, shows what has been written (a question),
-// and waits for a line typed after it; false when output or input failed, or
-// input ended, first.
-bool wait_for_enter();
+// and waits for a line typed after it: enter, or stop when its first word
+// begins with q or Q; ended when output or input failed, or input ended, first.
+reply wait_for_enter();
 // Says on standard error that standard output failed; returns the exit status for it.
 int output_failed();
 // Ends the run with `status`, and returns it: what was read but not used is

@@ -6,6 +6,44 @@
 #include <cstring>
 #include <iostream>
 
+colouring colour_when = colouring::automatic;
+
+// Whether the marks are coloured: always or never as asked, or by default on
+// the screens that are the game's own (alone, or several games) where the
+// screen can show colours and the player has not turned them off (NO_COLOR).
+static bool coloured()
+{
+    if (colour_when != colouring::automatic)
+        return colour_when == colouring::always;
+    return (computer != 0 || games > 1) && colours_wanted();
+}
+
+// Writes `mark`, in its colour when the marks are coloured, in reverse video
+// too when it stands in a completed line.
+static void write_mark(char mark, bool in_line = false)
+{
+    const bool paint = coloured();
+    if (paint)
+        paint_as(mark == 'X' ? in_line ? colour::x_in_line : colour::x
+                 : in_line   ? colour::o_in_line
+                             : colour::o);
+    std::cout << mark;
+    if (paint)
+        paint_as(colour::plain);
+}
+
+// The cells of the completed lines, row by row: none while the game goes on.
+static void completed_lines(bool in_line[9])
+{
+    static const int lines[8][3] = {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {0, 3, 6},
+                                    {1, 4, 7}, {2, 5, 8}, {0, 4, 8}, {2, 4, 6}};
+    const char *cells = &board[0][0];
+    for (const auto &line : lines)
+        if (cells[line[0]] == cells[line[1]] && cells[line[0]] == cells[line[2]])
+            for (const int cell : line)
+                in_line[cell] = true;
+}
+
 const char *title()
 {
     if (computer != 0)
@@ -32,7 +70,9 @@ static void legend_name(char mark)
         std::cout << "COMPUTER (" << levels[static_cast<int>(computer_level)] << ")";
     else
         std::cout << "YOU";
-    std::cout << " [" << mark << "]";
+    std::cout << " [";
+    write_mark(mark);
+    std::cout << "]";
 }
 
 void display_board()
@@ -54,7 +94,8 @@ void display_board()
         grid[i] = box >= 0 && box < 9 ? board[box / 3][box % 3] : numbered[i];
     }
 
-    clear_screen();
+    const bool over = !gameover();
+    clear_screen(over);
     std::cout << title();
     legend_name('X');
     std::cout << "\t ";
@@ -65,7 +106,19 @@ void display_board()
         write_score();
         std::cout << '\n';
     }
-    std::cout.write(grid, sizeof grid - 1);
+    if (coloured()) { // each mark painted on its own
+        bool in_line[9] = {};
+        completed_lines(in_line);
+        for (size_t i = 0; i < sizeof grid - 1; i++) {
+            const int box = numbered[i] - '1';
+            if (box >= 0 && box < 9 && (grid[i] == 'X' || grid[i] == 'O'))
+                write_mark(grid[i], in_line[box]);
+            else
+                std::cout << grid[i];
+        }
+    } else {
+        std::cout.write(grid, sizeof grid - 1);
+    }
     // After the computer's move, which the person has only glimpsed at its
     // prompt, the screen says where it went: the person is in turn, or the
     // game is over, and `choice` still holds the computer's box.
@@ -73,4 +126,8 @@ void display_board()
         computer != 0 && turn != computer && std::memcmp(board, "123456789", 9) != 0;
     if (computer_moved)
         std::cout << "\tComputer [" << computer << "] took box " << choice << '\n';
+    // On the screens that are the game's own (alone, or several games), a
+    // person typing at a terminal is told how to move and how to stop.
+    if (players_at_console() && (computer != 0 || games > 1) && turn != computer && !over)
+        std::cout << "\tType a free box and Enter, or q to stop.\n";
 }

@@ -17,6 +17,7 @@ int game_number = 1;
 bool swapped = false;
 int wins[2] = {0, 0};
 int draws = 0;
+bool stopped = false;
 
 void new_game()
 {

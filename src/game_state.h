@@ -1,7 +1,7 @@
 // Everything the parts of the game share: the state of the game being played,
 // the run's settings and score, and the functions that work on them. Each
 // variable is defined once: the game state, the games and the score in
-// game.cpp, the computer's settings in computer.cpp.
+// game.cpp, the computer's settings in computer.cpp, the colours' in display.cpp.
 #ifndef TICTACTOE_GAME_STATE_H
 #define TICTACTOE_GAME_STATE_H
 
@@ -18,6 +18,10 @@ extern int game_number; // the game being played, 1 to games
 extern bool swapped;    // whether, between two players, player 2 plays X in this game
 extern int wins[2];     // the games player 1 (the person) and player 2 (the computer) have won
 extern int draws;       // the games drawn
+extern bool stopped;    // whether a player has asked to stop the run
+
+enum class colouring { automatic, always, never };
+extern colouring colour_when; // --color: when the marks are coloured
 
 enum class level { easy, medium, hard };
 extern char computer;        // the mark the computer plays, or 0 when two people play
@@ -40,13 +44,16 @@ int read_command_line(int argc, char *argv[]);
 void new_game();
 // True while the game goes on, false once a line is complete or the grid is full.
 bool gameover();
-// Clears the screen (on a console only) and draws the title, the legend, the
-// game and the score when there are several, and the grid, and under it the
-// box the computer has just taken.
+// Clears the screen (on a console only; a game's last board goes to the
+// terminal's own screen) and draws the title, the legend, the game and the
+// score when there are several, and the grid, and under it the box the
+// computer has just taken and, for a person at a terminal on the game's own
+// screens, how to move or stop.
 void display_board();
 // Plays one move of the player in turn, asking again until a free box is named.
-// Returns early, with no mark placed, only when standard input has ended or failed
-// (std::cin is then false) or standard output can no longer be written.
+// Returns early, with no mark placed, only when the player asks to stop the run
+// (`stopped` is then true), standard input has ended or failed (std::cin is
+// then false) or standard output can no longer be written.
 void player_turn();
 // Plays the computer's move for the mark in turn, shown as if it had been typed.
 void computer_turn();

@@ -5,10 +5,11 @@
 // draws the board before every move, lets the player in turn move, and once a
 // line is complete or the grid is full draws the final board and names the
 // winner; after each of several games it gives the score so far, and with
-// --alternate swaps the marks for the next. Exit status:
-// 0 when every game was played to its end (or --help or --version answered), 1
-// when standard input ended or could not be read first, 2 when standard output
-// failed, whatever else happened, and 64 for a wrong command line.
+// --alternate swaps the marks for the next. A player may stop the run at any
+// prompt or question with a word that begins with q. Exit status: 0 when every
+// game was played to its end, a player stopped the run, or --help or --version
+// was answered; 1 when standard input ended or could not be read first; 2 when
+// standard output failed, whatever else happened; 64 for a wrong command line.
 #include "console.h"
 #include "game_state.h"
 
@@ -39,6 +40,7 @@ static void verdict()
 // has failed.
 static int input_failed(const char *when, bool line_open = true)
 {
+    close_screen();
     if (line_open)
         std::cout << '\n';
     if (!std::cout.flush())
@@ -50,9 +52,25 @@ static int input_failed(const char *when, bool line_open = true)
     return 1;
 }
 
+// Ends a run that a player has stopped after `finished` games: the line left
+// open (a prompt, a question) is ended, and with several games the score of
+// those finished is given; the game stopped counts for no one.
+static int game_stopped(int finished)
+{
+    close_screen();
+    std::cout << "\n\tGame stopped.\n";
+    if (games > 1) {
+        std::cout << "\tFinal score after " << finished << " of " << games << " games - ";
+        write_score();
+        std::cout << '\n';
+    }
+    return std::cout.flush() ? 0 : output_failed();
+}
+
 // Plays one game to its verdict; -1 when it got there, or else the exit status.
 static int play_game()
 {
+    open_screen();
     std::cout << title();
     while (gameover()) {
         display_board();
@@ -62,6 +80,8 @@ static int play_game()
             player_turn();
         if (!std::cout)
             return output_failed();
+        if (stopped)
+            return game_stopped(game_number - 1);
         if (!std::cin)
             return input_failed("before the game was over");
     }
@@ -113,7 +133,10 @@ static int play(int argc, char *argv[])
             return input_failed("before the next game", false);
         if (!last && players_at_console()) {
             std::cout << "\tPress Enter for game " << game_number + 1 << " of " << games << '.';
-            if (!wait_for_enter())
+            const reply r = wait_for_enter();
+            if (r == reply::stop)
+                return game_stopped(game_number);
+            if (r != reply::enter)
                 return std::cout ? input_failed("before the next game") : output_failed();
         }
         if (!std::cout.flush())

@@ -15,43 +15,54 @@
 
 namespace {
 
-const char help[] = "Usage: tictactoe [OPTION]...\n"
-                    "Noughts and crosses for two players at one keyboard, or for one player\n"
-                    "against the computer.\n"
-                    "\n"
-                    "  -c, --computer=MARK  the computer plays MARK: X (it moves first) or O\n"
-                    "  -l, --level=LEVEL    how well it plays: easy, medium or hard (the default),\n"
-                    "                       or any beginning of them (-lh)\n"
-                    "  -s, --seed=N         make its choices repeat: N from 0 to 4294967295\n"
-                    "  -g, --games=N        play N games in a row and keep the score: N from 1\n"
-                    "                       to 1000 (the default is 1)\n"
-                    "  -a, --alternate      with --games, the marks swap after every game, so\n"
-                    "                       each side moves first in turn\n"
-                    "  -h, --help           show this help and exit\n"
-                    "  -V, --version        show the version and the license and exit\n"
-                    "\n"
-                    "At each prompt, type the number of a free box and press Enter; the boxes\n"
-                    "are numbered 1 to 9, left to right and top to bottom.\n"
-                    "\n"
-                    "Exit status: 0 every game was played to its end, 1 input ended or could\n"
-                    "not be read first, 2 output could not be written, 64 the command line was\n"
-                    "wrong.\n";
+const char help[] =
+    "Usage: tictactoe [OPTION]...\n"
+    "Noughts and crosses for two players at one keyboard, or for one player\n"
+    "against the computer.\n"
+    "\n"
+    "  -c, --computer=MARK  the computer plays MARK: X (it moves first) or O\n"
+    "  -l, --level=LEVEL    how well it plays: easy, medium or hard (the default),\n"
+    "                       or any beginning of them (-lh)\n"
+    "  -s, --seed=N         make its choices repeat: N from 0 to 4294967295\n"
+    "  -g, --games=N        play N games in a row and keep the score: N from 1\n"
+    "                       to 1000 (the default is 1)\n"
+    "  -a, --alternate      with --games, the marks swap after every game, so\n"
+    "                       each side moves first in turn\n"
+    "      --color[=WHEN]   colour the marks: auto (the default: alone or with\n"
+    "                       --games, at a terminal, unless NO_COLOR is set),\n"
+    "                       always (--color alone) or never\n"
+    "  -h, --help           show this help and exit\n"
+    "  -V, --version        show the version and the license and exit\n"
+    "\n"
+    "At each prompt, type the number of a free box and press Enter; the boxes\n"
+    "are numbered 1 to 9, left to right and top to bottom. Type q (or any word\n"
+    "that begins with q) instead to stop, at a prompt or between games.\n"
+    "\n"
+    "Exit status: 0 every game was played to its end, or a player stopped, 1\n"
+    "input ended or could not be read first, 2 output could not be written, 64\n"
+    "the command line was wrong.\n";
 
 const char version[] = "tictactoe " TICTACTOE_VERSION "\n" TICTACTOE_COPYRIGHT "\n"
                        "MIT License: you may use, copy, change and share it; it comes with\n"
                        "no warranty. See the LICENSE file for the terms.\n";
 
-const int usage_status = 64; // EX_USAGE
+const int usage_status = 64;  // EX_USAGE
+const int color_option = 256; // --color has no short name
 const int most_games = 1000;
 
 // '+': the options end at the first argument that is not one; ':': a missing
 // value is told apart from an unknown option.
 const char short_options[] = "+:c:l:s:g:ahV";
 const option long_options[] = {
-    {"computer", required_argument, nullptr, 'c'}, {"level", required_argument, nullptr, 'l'},
-    {"seed", required_argument, nullptr, 's'},     {"games", required_argument, nullptr, 'g'},
-    {"alternate", no_argument, nullptr, 'a'},      {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},        {nullptr, 0, nullptr, 0},
+    {"computer", required_argument, nullptr, 'c'},
+    {"level", required_argument, nullptr, 'l'},
+    {"seed", required_argument, nullptr, 's'},
+    {"games", required_argument, nullptr, 'g'},
+    {"alternate", no_argument, nullptr, 'a'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"color", optional_argument, nullptr, color_option},
+    {nullptr, 0, nullptr, 0},
 };
 
 // The option whose short name is `c`, or nullptr.
@@ -117,6 +128,21 @@ long long number_from(const char *text, long long most)
     return static_cast<long long>(n);
 }
 
+// Which of the three `words` the text names by its beginning, in either case
+// (-lh, --level=Med): its index, or -1 for none, or for an empty text.
+int word_of(const char *text, const char *const (&words)[3])
+{
+    const size_t length = std::strlen(text);
+    for (int i = 0; i < 3 && length > 0; i++) {
+        size_t n = 0;
+        while (n < length && std::tolower(static_cast<unsigned char>(text[n])) == words[i][n])
+            n++;
+        if (n == length)
+            return i;
+    }
+    return -1;
+}
+
 // Takes the value of option `c`; -1 when it is good, else the exit status.
 int take(int c, const char *value)
 {
@@ -128,20 +154,19 @@ int take(int c, const char *value)
         computer = value[0] == 'x' || value[0] == 'X' ? 'X' : 'O';
         break;
     case 'l': {
-        // Any beginning of a level's name, in either case: -lh, --level=Med.
-        static const char *const names[] = {"easy", "medium", "hard"};
-        const size_t length = std::strlen(value);
-        int found = -1;
-        for (int i = 0; i < 3 && length > 0; i++) {
-            size_t n = 0;
-            while (n < length && std::tolower(static_cast<unsigned char>(value[n])) == names[i][n])
-                n++;
-            if (n == length)
-                found = i;
-        }
+        static const char *const levels[] = {"easy", "medium", "hard"};
+        const int found = word_of(value, levels);
         if (found < 0)
             return usage_error("--", name, " takes easy, medium or hard, not '", value, "'");
         computer_level = static_cast<level>(found);
+        break;
+    }
+    case color_option: {
+        static const char *const whens[] = {"auto", "always", "never"};
+        const int found = value == nullptr ? 1 : word_of(value, whens); // --color alone: always
+        if (found < 0)
+            return usage_error("--", name, " takes auto, always or never, not '", value, "'");
+        colour_when = static_cast<colouring>(found);
         break;
     }
     case 's': {

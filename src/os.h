@@ -16,9 +16,10 @@ long os_read(char *buf, long size);
 // count written, or -1 when the write failed.
 long os_write(const char *buf, long size);
 // Waits for a line typed at the terminal on standard input: 1 once it is
-// entered, 0 when the end of input (Ctrl-D, or Ctrl-Z at a console) is typed
-// instead, -1 when the read failed.
-int os_read_line();
+// entered, with its first character that is not blank in `first` (0 if none),
+// 0 when the end of input (Ctrl-D, or Ctrl-Z at a console) is typed instead,
+// -1 when the read failed.
+int os_read_line(char &first);
 // Notes that the game has used the first `count` bytes of what os_read last
 // read: the next reader is to start just after them.
 void os_note_used(long count);
@@ -35,11 +36,28 @@ bool os_input_is_terminal();
 bool os_output_is_terminal();
 // Drops the keys typed at the terminal on standard input that nothing has read yet.
 void os_discard_typed();
-// Clears the terminal or console on standard output, and its scrollback, once
-// what was written before has been flushed: by the system's own calls where a
-// console has them, or else by the control codes it returns, for the caller
-// to write ("" where the terminal takes none).
-const char *os_clear_screen();
+// The screen on standard output, once what was written before has been
+// flushed. os_open_screen puts the game on a screen of its own where a
+// terminal has one (its alternate screen), so that the terminal's own screen
+// and scrollback stay as they were, and a stop (Ctrl-Z) shows the terminal's
+// own screen until the game goes on. os_clear_screen clears the screen for the
+// next board, or, for the `last` board of a game, goes back to the terminal's
+// own screen, where that board then stays. os_close_screen goes back to the
+// terminal's own screen and writes there again what the game's screen showed.
+// Nothing where standard output is no terminal or console.
+void os_open_screen();
+void os_clear_screen(bool last);
+void os_close_screen();
+// True when standard output is a terminal or console that shows colours (a
+// dumb terminal does not) and the player has not turned them off (NO_COLOR set
+// and not empty).
+bool os_colours_wanted();
+// Paints what is written on standard output from now on, once what was
+// written before has been flushed: 0 plain, 1 X's red, 2 O's cyan, 3 and 4 the
+// same in reverse video. Returns the control codes that do it, for the caller
+// to write, where the terminal takes them; a console is painted by the
+// system's own calls, and "" returned.
+const char *os_paint(int kind);
 // How many processes share the console window that both standard input and
 // output are: 1 when it was opened for the game alone and closes as soon as it
 // exits (a double-click on Windows); 0 where there is no such window.

@@ -85,7 +85,61 @@ long os_read(char *buf, long size)
     }
 }
 
-long os_write(const char *buf, long size)
+// The game's own screen: the terminal's alternate screen, on which the boards
+// are drawn while a game goes on, so that the shell's screen and scrollback
+// stay as they were. What has been written on it since it was last cleared is
+// kept (its first 64 KB), to be drawn again after a stop (Ctrl-Z) and on the
+// terminal's own screen when a run ends without a verdict. The signal
+// handlers read these; a stop is held off while they change.
+static volatile sig_atomic_t on_own_screen = 0;
+static char shown[65536];
+static volatile sig_atomic_t shown_size = 0;
+
+const char enter_own_screen[] = "\033[?1049h";
+const char leave_own_screen[] = "\033[?1049l\033[?25h"; // the cursor shown, whatever happened
+const char clear_codes[] = "\033[H\033[2J";
+
+// Writes all of `text` to standard output, from a signal handler too; false
+// if a write failed.
+static bool write_all(const char *text, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = write(STDOUT_FILENO, text, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        text += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+template <size_t n> static bool write_all(const char (&text)[n])
+{
+    return write_all(text, n - 1);
+}
+
+// Holds off a stop (Ctrl-Z) while the screen and what it keeps change, or lets it in.
+static void hold_stops(bool hold)
+{
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGTSTP);
+    sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &stops, nullptr);
+}
+
+// Keeps what was written on the game's own screen.
+static void keep_shown(const char *buf, long size)
+{
+    const long room = static_cast<long>(sizeof shown) - shown_size;
+    const int kept = static_cast<int>(size < room ? size : room);
+    std::memcpy(shown + shown_size, buf, static_cast<size_t>(kept));
+    shown_size = shown_size + kept;
+}
+
+// Writes some of `buf`, waiting if need be: the count, or -1 on failure.
+static long write_some(const char *buf, long size)
 {
     for (;;) {
         const ssize_t n = write(STDOUT_FILENO, buf, static_cast<size_t>(size));
@@ -100,12 +154,28 @@ long os_write(const char *buf, long size)
     }
 }
 
-int os_read_line()
+long os_write(const char *buf, long size)
+{
+    const bool own = on_own_screen != 0;
+    if (own)
+        hold_stops(true); // a board is never split by a stop
+    const long written = write_some(buf, size);
+    if (own) {
+        if (written > 0)
+            keep_shown(buf, written);
+        hold_stops(false);
+    }
+    return written;
+}
+
+int os_read_line(char &first)
 {
     char c = 0;
     long n = 0;
-    while ((n = os_read(&c, 1)) == 1 && c != '\n') {
-    }
+    first = 0;
+    while ((n = os_read(&c, 1)) == 1 && c != '\n')
+        if (first == 0 && c != ' ' && c != '\t' && c != '\r')
+            first = c;
     return static_cast<int>(n);
 }
 
@@ -122,12 +192,40 @@ void os_unread()
         lseek(STDIN_FILENO, static_cast<off_t>(at), SEEK_SET);
 }
 
-// Hands the input back, then lets the signal end the run as it would have:
-// its default action is back (SA_RESETHAND), and it comes again.
+// Hands the input back, then leaves the game's own screen, then lets the
+// signal end the run as it would have: its default action is back
+// (SA_RESETHAND), and it comes again.
 static void hand_back_and_end(int signal)
 {
     os_unread();
+    if (on_own_screen != 0)
+        write_all(leave_own_screen);
     raise(signal);
+}
+
+// Ctrl-Z: the terminal's own screen while the game is stopped; once it goes on
+// (fg), the game's screen as it was, its prompt included.
+static void stop_and_come_back(int)
+{
+    const int saved = errno;
+    if (on_own_screen != 0)
+        write_all(leave_own_screen);
+    struct sigaction action = {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTSTP, &action, nullptr);
+    raise(SIGTSTP); // held until let in: the game stops there
+    hold_stops(false);
+    hold_stops(true);
+    action.sa_handler = stop_and_come_back;
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTSTP, &action, nullptr);
+    if (on_own_screen != 0) {
+        write_all(enter_own_screen);
+        write_all(clear_codes);
+        write_all(shown, static_cast<size_t>(shown_size));
+    }
+    errno = saved;
 }
 
 void os_hand_back_on_signals()
@@ -160,16 +258,96 @@ void os_discard_typed()
         tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
-// A terminal that calls itself dumb (Emacs' shell, some screen readers) takes no
-// control codes: its boards simply follow one another. This is the one piece of
-// the environment the game reads, as a terminal's own clear command would.
-const char *os_clear_screen()
+// What the terminal on standard output can do with the screen, from its TERM,
+// as a terminal's own clear command would read it (the game reads only TERM
+// and NO_COLOR of its environment): a terminal that calls itself dumb (Emacs' shell, some screen
+// readers) takes no control codes, and its boards simply follow one another;
+// the consoles and old terminals named here, or one that gives no name, have no
+// alternate screen.
+enum class screen_kind { none, plain, alternate };
+static screen_kind kind_of_screen()
 {
-    static const bool dumb = [] {
+    static const screen_kind kind = [] {
+        if (isatty(STDOUT_FILENO) != 1)
+            return screen_kind::none;
         const char *term = std::getenv("TERM"); // NOLINT(concurrency-mt-unsafe): one thread
-        return term != nullptr && std::strcmp(term, "dumb") == 0;
+        if (term == nullptr)
+            return screen_kind::plain;
+        if (std::strcmp(term, "dumb") == 0)
+            return screen_kind::none;
+        for (const char *old : {"", "linux", "vt52", "vt100", "vt102", "vt220", "ansi", "cons25"})
+            if (std::strcmp(term, old) == 0)
+                return screen_kind::plain;
+        return screen_kind::alternate;
     }();
-    return dumb ? "" : "\033[H\033[2J\033[3J";
+    return kind;
+}
+
+const char *os_paint(int kind)
+{
+    static const char *const codes[] = {"\033[0m", "\033[31m", "\033[36m", "\033[7;31m",
+                                        "\033[7;36m"};
+    return codes[kind];
+}
+
+bool os_colours_wanted()
+{
+    static const bool wanted = [] {
+        const char *off = std::getenv("NO_COLOR"); // NOLINT(concurrency-mt-unsafe): one thread
+        return kind_of_screen() != screen_kind::none && (off == nullptr || *off == '\0');
+    }();
+    return wanted;
+}
+
+void os_open_screen()
+{
+    if (kind_of_screen() != screen_kind::alternate || on_own_screen != 0)
+        return;
+    static bool stops_caught = false;
+    struct sigaction action = {};
+    if (!stops_caught && sigaction(SIGTSTP, nullptr, &action) == 0 &&
+        action.sa_handler != SIG_IGN) {
+        action = {};
+        action.sa_handler = stop_and_come_back;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGTSTP, &action, nullptr);
+        stops_caught = true;
+    }
+    hold_stops(true);
+    write_all(enter_own_screen);
+    shown_size = 0;
+    on_own_screen = 1;
+    hold_stops(false);
+}
+
+void os_clear_screen(bool last)
+{
+    const screen_kind kind = kind_of_screen();
+    if (kind == screen_kind::none)
+        return;
+    hold_stops(true);
+    if (on_own_screen == 0) {
+        write_all(clear_codes);
+    } else if (last) {
+        on_own_screen = 0;
+        write_all(leave_own_screen); // the board that follows stays on the terminal's screen
+    } else {
+        shown_size = 0;
+        write_all(clear_codes);
+    }
+    hold_stops(false);
+}
+
+void os_close_screen()
+{
+    if (on_own_screen == 0)
+        return;
+    hold_stops(true);
+    on_own_screen = 0;
+    write_all(leave_own_screen);
+    write_all(shown, static_cast<size_t>(shown_size));
+    hold_stops(false);
 }
 
 int os_console_processes()

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -53,10 +54,11 @@ long os_write(const char *buf, long size)
 
 // Reads the console itself: the C runtime's reads may stay at the end of input
 // once Ctrl-Z has been typed, and a console can be read again after it.
-int os_read_line()
+int os_read_line(char &first)
 {
     HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
     bool line_start = true, ended = false;
+    first = 0;
     for (;;) {
         char buf[256];
         DWORD n = 0;
@@ -69,6 +71,8 @@ int os_read_line()
             line_start = false;
             if (buf[i] == '\n')
                 return ended ? 0 : 1;
+            if (first == 0 && buf[i] != ' ' && buf[i] != '\t' && buf[i] != '\r')
+                first = buf[i];
         }
     }
 }
@@ -106,18 +110,53 @@ void os_discard_typed()
         FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
 }
 
-const char *os_clear_screen()
+// A console has no screen but its own: each board clears it, the last too.
+void os_open_screen() {}
+
+void os_close_screen() {}
+
+void os_clear_screen(bool)
 {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (!GetConsoleScreenBufferInfo(out, &info))
-        return "";
+        return;
     const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
     const COORD home = {0, 0};
     DWORD done = 0;
     FillConsoleOutputCharacterA(out, ' ', cells, home, &done);
     FillConsoleOutputAttribute(out, info.wAttributes, cells, home, &done);
     SetConsoleCursorPosition(out, home);
+}
+
+bool os_colours_wanted()
+{
+    const char *off = std::getenv("NO_COLOR");
+    return os_output_is_terminal() && (off == nullptr || *off == '\0');
+}
+
+// The console's own attributes: X red, O cyan, on the background the console
+// had, in reverse video in a completed line.
+const char *os_paint(int kind)
+{
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    static WORD plain = 0;
+    static bool known = false;
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!known && GetConsoleScreenBufferInfo(out, &info)) {
+        plain = info.wAttributes;
+        known = true;
+    }
+    if (!known)
+        return "";
+    const WORD background = plain & 0xf0;
+    const WORD x = FOREGROUND_RED;
+    const WORD o = FOREGROUND_GREEN | FOREGROUND_BLUE;
+    const WORD attributes[] = {plain, static_cast<WORD>(background | x),
+                               static_cast<WORD>(background | o),
+                               static_cast<WORD>(background | x | COMMON_LVB_REVERSE_VIDEO),
+                               static_cast<WORD>(background | o | COMMON_LVB_REVERSE_VIDEO)};
+    SetConsoleTextAttribute(out, attributes[kind]);
     return "";
 }
 

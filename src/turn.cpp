@@ -4,9 +4,9 @@
 // Every answer gets a reply and no input can make the game ask forever: a
 // number outside 1 to 9 or a taken box is refused and the same player asked
 // again, and so is anything that is not a number (the console throws the rest
-// of its line away, so one bad line costs one refusal). Only when the input
-// has ended or failed does the turn end with no mark placed, instead of
-// retrying input that can never recover.
+// of its line away, so one bad line costs one refusal). Only when the player
+// asks to stop, or the input has ended or failed, does the turn end with no
+// mark placed, instead of retrying input that can never recover.
 #include "console.h"
 #include "game_state.h"
 
@@ -49,6 +49,10 @@ void player_turn()
         const reply r = read_number(choice);
         if (r == reply::ended)
             return;
+        if (r == reply::stop) {
+            stopped = true;
+            return;
+        }
         if (r == reply::not_a_number || choice < 1 || choice > 9) {
             std::cout << "Invalid Move";
             continue;

@@ -3,7 +3,16 @@
 # by the bytes written (wine turns the Windows console calls into escape codes of
 # its own): a shell in a tmux pane starts the game, a move is typed only once the
 # screen shows the board it is meant for, and then
-# - every screen holds one title and the current grid, and nothing older;
+# - every screen holds one title and the current grid, and nothing older; at a
+#   POSIX terminal, on the alternate screen, and the shell's own screen and
+#   scrollback keep what they held, the final grid and verdict added once;
+# - a person typing on the screens that are the game's own (alone, several
+#   games) is told how to stop, and q stops the run, at a prompt or between
+#   games;
+# - the marks are coloured there, red and cyan, a completed line in reverse
+#   video, unless NO_COLOR, --color=never or TERM=dumb says otherwise;
+# - at a POSIX terminal, Ctrl-C and Ctrl-Z show the shell's own screen, and fg
+#   the game's again;
 # - a computer's move stays on the screen, below its board, for a moment, and
 #   the next board names the computer's mark and says where it went;
 # - the verdict stands on the final grid's screen, and the shell's prompt on the
@@ -84,8 +93,9 @@ wait_for() {
     fail "a screen was wrong for 10 s"
 }
 
-# launch HOW OPTIONS: starts the game in a new pane's shell: natively, or under
-# wine through "cmd /c" or bare, in a console of its own.
+# launch HOW OPTIONS [ENV]: starts the game in a new pane's shell: natively, or
+# under wine through "cmd /c" or bare, in a console of its own; ENV (by default
+# NO_COLOR=1) is set for it.
 launch() {
     local command
     case $1 in
@@ -96,8 +106,11 @@ launch() {
     tmux kill-session -t game 2>/dev/null
     tmux new-session -d -s game -x 160 -y 40 "env PS1='PROMPT> ' bash --norc --noprofile -i"
     # Ctrl-Z must reach the game, not stop it as a job of the shell.
-    tmux send-keys -t game "stty susp undef; $command" Enter
+    tmux send-keys -t game "stty susp undef; env ${3:-NO_COLOR=1} $command" Enter
 }
+
+# help: the line under a board where a person is to type on the game's own screens.
+help=TypeafreeboxandEnter,orqtostop.
 
 # play NAME HOW COMPUTER VERDICT MOVES...: plays one game, started HOW (native,
 # cmd or bare), typing the MOVES of the player the COMPUTER mark (or -) is not,
@@ -116,9 +129,10 @@ play() {
             wait_for "$(board $grid $legend; echo "Computer'sturn[$mark]:$box")"
             took="Computer[$mark]tookbox$box"
         else
-            local prompt="Player-$player[$mark]turn:"
-            [ "$computer" = - ] || prompt="Yourturn[$mark]:"
-            wait_for "$(board $grid $legend; [ -z "$took" ] || echo "$took"; echo "$prompt")"
+            local prompt="Player-$player[$mark]turn:" line=
+            [ "$computer" = - ] || prompt="Yourturn[$mark]:" line=$help
+            wait_for "$(board $grid $legend; [ -z "$took" ] || echo "$took"; [ -z "$line" ] || echo "$line"
+                echo "$prompt")"
             tmux send-keys -t game "$box" Enter
             took=
         fi
@@ -131,8 +145,8 @@ play() {
         wait_for "$(echo "$final"; echo 'PressEntertoclosethiswindow.')"
         tmux send-keys -t game Enter
         wait_for "$(echo "$final"; echo 'PressEntertoclosethiswindow.'; echo 'PROMPT>')"
-    else
-        wait_for "$(echo "$final"; echo 'PROMPT>')"
+    else # the lines above are the shell's own, at a POSIX terminal
+        wait_for "$(echo "$final"; echo 'PROMPT>')" $(($(echo "$final" | wc -l) + 1))
     fi
     local after titles
     after=$(tmux capture-pane -p -t game | grep -A1 -E 'won the game|GAME DRAW' | sed -n 2p)
@@ -190,10 +204,12 @@ two_games() {
         'PressEnterforgame2of2.')" 3
     tmux send-keys -t game Enter
     local legend='PLAYER-1[X]PLAYER-2[O]' game2='Game2of2-Player-1:1,Player-2:0,draws:0'
-    wait_for "$(board 123456789 $legend $game2; echo 'Player-1[X]turn:')"
+    wait_for "$(board 123456789 $legend $game2; echo "$help"; echo 'Player-1[X]turn:')"
     tmux send-keys -t game '1 2 3 5 4 6 8 7 9' Enter
-    wait_for "$(board XOXXOOOXX $legend $game2; echo 'GAMEDRAW!!!'
-        echo 'Finalscoreafter2games-Player-1:1,Player-2:0,draws:1'; echo 'PROMPT>')"
+    local last
+    last=$(board XOXXOOOXX $legend $game2; echo 'GAMEDRAW!!!'
+        echo 'Finalscoreafter2games-Player-1:1,Player-2:0,draws:1'; echo 'PROMPT>')
+    wait_for "$last" "$(wc -l <<<"$last")"
     tmux kill-session -t game
     echo "ok     two games in a row ($how)"
 }
@@ -221,11 +237,101 @@ blind() {
     launch "$how" '--computer X --seed 7'
     wait_for "$(board 123456789 $legend; echo "Computer'sturn[X]:9")"
     tmux send-keys -t game "$@"
-    wait_for "$(board 12345678X $legend; echo 'Computer[X]tookbox9'; echo 'Yourturn[O]:')"
+    wait_for "$(board 12345678X $legend; echo 'Computer[X]tookbox9'; echo "$help"; echo 'Yourturn[O]:')"
     tmux send-keys -t game 5 Enter
     wait_for "$(board 1234O678X $legend; echo "Computer'sturn[X]:2")"
     tmux kill-session -t game
     echo "ok     $name ($how)"
+}
+
+# stop_at_question HOW: q, and Enter, at the question between games stops the
+# run with the score of the games finished.
+stop_at_question() {
+    local how=$1
+    launch "$how" '--games 3'
+    wait_for 'Player-1[X]turn:' 1
+    tmux send-keys -t game '1 4 2 5 3' Enter
+    wait_for 'PressEnterforgame2of3.' 1
+    tmux send-keys -t game q Enter
+    wait_for "$(printf '%s\n' 'PressEnterforgame2of3.q' 'Gamestopped.' \
+        'Finalscoreafter1of3games-Player-1:1,Player-2:0,draws:0' 'PROMPT>')" 4
+    tmux kill-session -t game
+    echo "ok     q at the question between games ($how)"
+}
+
+# colours HOW: alone, the marks are red and cyan in the grid and the legend,
+# and the completed line in reverse video on the final grid, as the terminal
+# keeps them (tmux writes them out again as codes of its own; wine's console
+# shows no reverse video); with NO_COLOR set, --color=never or, natively,
+# TERM=dumb, nothing is coloured.
+colours() {
+    local how=$1 env options codes wanted='31 36 7'
+    [ "$how" = native ] || wanted='31 36'
+    for env in 'NO_COLOR=' 'NO_COLOR=1' 'NO_COLOR= TERM=dumb' 'NO_COLOR= --color=never'; do
+        options='--computer X --seed 7'
+        [[ $env != *--color* ]] || options+=' --color=never'
+        [ "$how" = native ] || [[ $env != *dumb* ]] || continue
+        launch "$how" "$options" "${env% --color=never}"
+        wait_for 'Yourturn[O]:' 1
+        tmux send-keys -t game 1 Enter
+        wait_for 'Yourturn[O]:' 1
+        tmux send-keys -t game 2 Enter
+        wait_for 'PROMPT>' 1
+        codes=$(tmux capture-pane -e -p -t game -S - | grep -o -E $'\e\\[[0-9;]*m' | sort -u | tr '\n' ' ')
+        tmux kill-session -t game
+        if [ "$env" = 'NO_COLOR=' ]; then
+            for want in $wanted; do
+                [[ " $codes" =~ \[([0-9]+\;)*$want[\;m] ]] ||
+                    fail "colours ($how): no code $want among: $(printf %q "$codes")"
+            done
+        elif [[ $codes =~ \[(3[1-7]|7)[\;m] ]]; then
+            fail "colours ($how, $env): coloured anyway: $(printf %q "$codes")"
+        fi
+    done
+    echo "ok     colours, and none when turned off ($how)"
+}
+
+# own_screen: natively, a line written before the game stays on the shell's
+# screen; the game plays on the alternate screen, which Ctrl-Z leaves while
+# the game is stopped and fg brings back as it was; after a won game, the
+# shell's screen and scrollback hold the line, the command and the final board
+# with its verdict, once; Ctrl-C leaves the alternate screen too.
+own_screen() {
+    local command
+    command="echo before the game; $(printf %q "$game")"
+    tmux kill-session -t game 2>/dev/null
+    tmux new-session -d -s game -x 160 -y 40 "env PS1='PROMPT> ' NO_COLOR=1 bash --norc --noprofile -i"
+    wait_for 'PROMPT>' # before anything is typed, which the terminal would echo early
+    tmux send-keys -t game "$command" Enter
+    wait_for "$(board 123456789; echo 'Player-1[X]turn:')"
+    [ "$(tmux display -p -t game '#{alternate_on}')" = 1 ] || fail "own screen: not on the alternate screen"
+    tmux send-keys -t game C-z
+    wait_for 'PROMPT>' 1
+    [ "$(tmux display -p -t game '#{alternate_on}')" = 0 ] || fail "own screen: stopped on the alternate screen"
+    tmux send-keys -t game fg Enter
+    wait_for "$(board 123456789; echo 'Player-1[X]turn:')"
+    [ "$(tmux display -p -t game '#{alternate_on}')" = 1 ] || fail "own screen: fg did not come back"
+    tmux send-keys -t game '1 4 2 5 3' Enter
+    wait_for 'PROMPT>' 1
+    local want shown
+    want=$(printf '%s\n' "PROMPT>$command" beforethegame | squeeze
+        printf '%s\n' '[1]+Stopped' | sed 's/$/*/'
+        echo 'PROMPT>fg'; echo "$(printf %q "$game")" | squeeze
+        board XXXOO6789; echo "$x_wins"; echo 'PROMPT>')
+    shown=$(tmux capture-pane -p -t game -S - | squeeze)
+    # The stopped job's line names the command as bash writes it: any text.
+    shown=$(sed 's/^\[1\]+Stopped.*/[1]+Stopped*/' <<<"$shown")
+    [ "$shown" = "$want" ] || fail "own screen: the shell's screen holds
+$shown
+--- instead of
+$want"
+    tmux send-keys -t game "$(printf %q "$game")" Enter
+    wait_for 'Player-1[X]turn:' 1
+    tmux send-keys -t game C-c
+    wait_for 'PROMPT>' 1
+    [ "$(tmux display -p -t game '#{alternate_on}')" = 0 ] || fail "own screen: Ctrl-C left the alternate screen on"
+    tmux kill-session -t game
+    echo "ok     the game's own screen, Ctrl-Z, fg, and Ctrl-C (native)"
 }
 
 x_wins="Congratulations!Playerwith'X'haswonthegame"
@@ -237,13 +343,16 @@ play "the computer opens and wins" $how X "Youhavelost:thecomputerhaswonthegame"
 two_games $how
 blind "whole lines typed during the computer's move" $how 1 Enter 9 Enter
 blind "a line typed as the computer's move shows" $how 5 Enter
+stop_at_question $how
+colours $how
+[ -n "$wine" ] || own_screen
 [ -z "$wine" ] || end_at_question
 if [ -n "$shared_console" ]; then
     echo "skipped the windows of their own: wine64 shares the console with the emulated game"
 elif [ -n "$wine" ]; then
     play "X wins in a window of its own" bare - "$x_wins" 1 4 2 5 3
     closing_keys
-    window "--help in a window of its own" - 'wrong.' --help
+    window "--help in a window of its own" - 'thecommandlinewaswrong.' --help
     window "a bad option in a window of its own" - \
         "tictactoe:unknownoption'--bogus';README.txt(\"Options\")tellshowtoaddoptionstoashortcut" --bogus
     window "a file dropped on the program" - \

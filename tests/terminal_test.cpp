@@ -23,7 +23,13 @@ using namespace text;
 
 namespace {
 
-const std::string clear = "\033[H\033[2J\033[3J";
+// The game's own screen is entered before the first byte, cleared before each
+// board, and left for the terminal's own before the last board of a game.
+const std::string enter = "\033[?1049h";
+const std::string clear = "\033[H\033[2J";
+const std::string leave = "\033[?1049l\033[?25h";
+// Under each board where a person is to type, on the screens that are the game's own.
+const std::string help = "\tType a free box and Enter, or q to stop.\n";
 
 // What a terminal shows for `s`: it turns every line feed into a carriage return
 // and a line feed.
@@ -76,7 +82,7 @@ protected:
     // leave it for the next; `input`, when set, is the game's standard input
     // instead of the terminal.
     void start(const std::vector<std::string> &args = {}, const char *term = "xterm",
-               bool nonblocking = false, int input = -1)
+               bool nonblocking = false, int input = -1, const char *no_color = "1")
     {
         if (master >= 0)
             close(master);
@@ -104,6 +110,10 @@ protected:
                 fcntl(0, F_SETFL, O_NONBLOCK);
             setenv("PATH", path.c_str(), 1);
             setenv("TERM", term, 1);
+            if (no_color != nullptr)
+                setenv("NO_COLOR", no_color, 1);
+            else
+                unsetenv("NO_COLOR");
             // As a shell does, this process starts the game, outlives the
             // signals sent to the terminal's processes, and once the game is
             // over, reads what is left typed at the terminal, which a shell
@@ -238,7 +248,8 @@ TEST_F(Terminal, WholeGamesOnClearedScreens)
                 return after_computer(g.grids[i], computer, std::stoi(g.moves[i - 1]));
             return screen(g.grids[i], computer == 'X' ? computer_x : computer_o);
         };
-        std::string want = computer == ' ' ? title : title_alone;
+        const std::string own = wipe.empty() ? "" : enter, back = wipe.empty() ? "" : leave;
+        std::string want = own + (computer == ' ' ? title : title_alone);
         for (size_t i = 0; i < g.moves.size(); i++) {
             const char mover = i % 2 == 0 ? 'X' : 'O';
             const std::string &prompt = computer == ' '     ? (mover == 'X' ? p1 : p2)
@@ -248,10 +259,11 @@ TEST_F(Terminal, WholeGamesOnClearedScreens)
                 ASSERT_TRUE(wait_for_prompt(prompt.substr(1)));
                 type(g.moves[i] + "\n");
             }
-            want += join({wipe, board(i), prompt, g.moves[i], "\n"});
+            want += join({wipe, board(i), computer != ' ' && mover != computer ? help : "", prompt,
+                          g.moves[i], "\n"});
         }
         EXPECT_EQ(finish(), 0);
-        EXPECT_PRED_FORMAT2(same, on_terminal(join({want, wipe, board(g.moves.size()), g.verdict})),
+        EXPECT_PRED_FORMAT2(same, on_terminal(join({want, back, board(g.moves.size()), g.verdict})),
                             seen);
     }
     EXPECT_FALSE(marked()) << "the game started another program";
@@ -265,21 +277,28 @@ struct EndOfInput {
 };
 
 // clang-format off
+// The run ends on the terminal's own screen, where the last board and what the
+// game wrote after it (not what the terminal echoed) stand again.
 const EndOfInput ends[] = {
     {"AtTheSecondPrompt", false, {"7\n", "\x04"},
-     join({clear, screen("123456789"), p1, "7\n", clear, screen("123456X89"), p2, "\n"})},
+     join({clear, screen("123456789"), p1, "7\n", clear, screen("123456X89"), p2,
+           leave, screen("123456X89"), p2, "\n"})},
     // Ctrl-D after a half-typed answer hands over what was typed, and the game
     // waits for the rest of its line; the next Ctrl-D, now on an empty line,
     // ends the game, whatever was cut short.
     {"AfterHalfTypedLetters", false, {"abc\x04\x04"},
-     join({clear, screen("123456789"), p1, "abc", invalid, p1, "\n"})},
+     join({clear, screen("123456789"), p1, "abc", invalid, p1,
+           leave, screen("123456789"), p1, invalid, p1, "\n"})},
     {"AfterAHalfTypedSign", false, {"+\x04\x04"},
-     join({clear, screen("123456789"), p1, "+", invalid, p1, "\n"})},
+     join({clear, screen("123456789"), p1, "+", invalid, p1,
+           leave, screen("123456789"), p1, invalid, p1, "\n"})},
     {"AfterAHalfTypedHugeNumber", false, {"99999999999\x04\x04"},
-     join({clear, screen("123456789"), p1, "99999999999", invalid, p1, "\n"})},
+     join({clear, screen("123456789"), p1, "99999999999", invalid, p1,
+           leave, screen("123456789"), p1, invalid, p1, "\n"})},
     // A terminal left non-blocking is waited on for keys, but its end is final.
     {"OnANonBlockingTerminal", true, {"7\n", "\x04"},
-     join({clear, screen("123456789"), p1, "7\n", clear, screen("123456X89"), p2, "\n"})},
+     join({clear, screen("123456789"), p1, "7\n", clear, screen("123456X89"), p2,
+           leave, screen("123456X89"), p2, "\n"})},
 };
 // clang-format on
 
@@ -294,7 +313,7 @@ TEST_F(Terminal, EndOfInputKeyStopsTheGame)
             type(keys);
         }
         EXPECT_EQ(finish(), 1);
-        EXPECT_PRED_FORMAT2(same, on_terminal(join({title, e.shown, input_ended})), seen);
+        EXPECT_PRED_FORMAT2(same, on_terminal(join({enter, title, e.shown, input_ended})), seen);
     }
 }
 
@@ -305,7 +324,7 @@ TEST_F(Terminal, EndOfInputKeyStopsTheGame)
 TEST_F(Terminal, KeysTypedBlindAreDropped)
 {
     start({"--computer=O", "--seed=42"});
-    std::string want = title_alone;
+    std::string want = enter + title_alone;
     const struct {
         const char *typed; // at the person's prompt, or "" when the line typed before answers it
         const char *board, *reply; // then the board and the computer's move
@@ -321,14 +340,15 @@ TEST_F(Terminal, KeysTypedBlindAreDropped)
         }
         ASSERT_TRUE(wait_for_prompt(its_o.substr(1) + t.reply + "\r\n"));
         type(std::string(t.blind) + "\n");
-        want += join({clear, before, you_x, *t.typed != '\0' ? std::string(t.typed) + "\n" : "",
-                      clear, screen(t.board, computer_o), its_o, t.reply, "\n", t.blind, "\n"});
+        want +=
+            join({clear, before, help, you_x, *t.typed != '\0' ? std::string(t.typed) + "\n" : "",
+                  clear, screen(t.board, computer_o), its_o, t.reply, "\n", t.blind, "\n"});
         std::string grid = t.board;
         grid[std::stoi(t.reply) - 1] = 'O';
         before = after_computer(grid, 'O', std::stoi(t.reply));
     }
     EXPECT_EQ(finish(), 0);
-    EXPECT_PRED_FORMAT2(same, on_terminal(join({want, clear, before, you_lost, "\n"})), seen);
+    EXPECT_PRED_FORMAT2(same, on_terminal(join({want, leave, before, you_lost, "\n"})), seen);
 }
 
 struct BetweenGames {
@@ -341,23 +361,33 @@ struct BetweenGames {
 const std::string game_1 = "\tGame 1 of 2 - Player - 1: 0, Player - 2: 0, draws: 0\n";
 const std::string first_score = "\tAfter game 1 of 2 - Player - 1: 1, Player - 2: 0, draws: 0\n";
 const std::string after_first = first_score + "\tPress Enter for game 2 of 2.";
-const std::string next_game = join(
-    {title, clear,
-     screen("123456789", two_players, "\tGame 2 of 2 - Player - 1: 1, Player - 2: 0, draws: 0\n"),
-     p1});
+const std::string game_2_board =
+    screen("123456789", two_players, "\tGame 2 of 2 - Player - 1: 1, Player - 2: 0, draws: 0\n") +
+    help + p1;
+const std::string next_game = join({enter, title, clear, game_2_board});
+const std::string game_2_left = leave + game_2_board; // its screen, again on the terminal's own
 const std::string no_next_game = "tictactoe: input ended before the next game\n";
+const std::string stopped_after_1 = "\n\tGame stopped.\n\tFinal score after 1 of 2 games - Player "
+                                    "- 1: 1, Player - 2: 0, draws: 0\n";
 
 // clang-format off
 const BetweenGames between_games[] = {
     // The 7 left on the first game's line does not answer the question.
     {"EnterStartsTheNext", {{"turn : ", "1 4 2 5 3 7\n"}, {"of 2.", "\n"}, {"turn : ", "\x04"}},
-     join({after_first, "\n", next_game, "\n", input_ended}), 1},
+     join({after_first, "\n", next_game, game_2_left, "\n", input_ended}), 1},
     // The whole line typed answers the question, and none of it is a move.
     {"ALineTypedAnswersIt", {{"turn : ", "1 4 2 5 3\n"}, {"of 2.", "37\n"}, {"turn : ", "\x04"}},
-     join({after_first, "37\n", next_game, "\n", input_ended}), 1},
-    // An Enter typed before the question is shown was typed blind.
+     join({after_first, "37\n", next_game, game_2_left, "\n", input_ended}), 1},
+    // An Enter, or a q, typed before the question is shown was typed blind.
     {"EnterTypedBeforeItIsDropped", {{"turn : ", "1 4 2 5 3\n\n"}, {"of 2.", "\x04"}},
      join({after_first, "\n", no_next_game}), 1},
+    {"QTypedBeforeItIsDropped", {{"turn : ", "1 4 2 5 3\nq\n"}, {"of 2.", "\x04"}},
+     join({after_first, "\n", no_next_game}), 1},
+    // A word that begins with q stops the run, at the question or at a prompt.
+    {"QAtTheQuestion", {{"turn : ", "1 4 2 5 3\n"}, {"of 2.", "q\n"}},
+     join({after_first, "q\n", stopped_after_1}), 0},
+    {"QuitAtAPrompt", {{"turn : ", "1 4 2 5 3\n"}, {"of 2.", "\n"}, {"turn : ", "Quit\n"}},
+     join({after_first, "\n", next_game, "Quit\n", game_2_left, stopped_after_1}), 0},
     {"EndOfInputAtTheQuestion", {{"turn : ", "1 4 2 5 3\n"}, {"of 2.", "\x04"}},
      join({after_first, "\n", no_next_game}), 1},
     // The end typed with the last move leaves no one to ask.
@@ -385,8 +415,9 @@ TEST_F(Terminal, NextGameWaitsForEnter)
             type(keys);
         }
         EXPECT_EQ(finish(), b.status);
-        auto board = [](const char *grid) { return screen(grid, two_players, game_1); };
-        const std::string first = join({title,
+        auto board = [](const char *grid) { return screen(grid, two_players, game_1) + help; };
+        const std::string first = join({enter,
+                                        title,
                                         clear,
                                         board("123456789"),
                                         p1,
@@ -403,8 +434,8 @@ TEST_F(Terminal, NextGameWaitsForEnter)
                                         clear,
                                         board("XX3OO6789"),
                                         p1,
-                                        clear,
-                                        board("XXXOO6789"),
+                                        leave,
+                                        screen("XXXOO6789", two_players, game_1),
                                         won_by(1, 'X'),
                                         "\n"});
         EXPECT_PRED_FORMAT2(same, on_terminal(first + b.shown), seen);

@@ -25,6 +25,7 @@ inline std::string won_by(int player, char mark)
            "] has won the game";
 }
 inline const std::string input_ended = "tictactoe: input ended before the game was over\n";
+inline const std::string stopped = "\n\tGame stopped.\n"; // after the line left waiting
 
 // Against the computer: the title, the person's prompts, the computer's own
 // (its box follows, as if typed) and the verdicts.
@@ -66,6 +67,39 @@ inline std::string screen(const std::string &grid, const Legend &legend = two_pl
     };
     return legend.title + legend.line + game + spacer + cells(0) + rule + spacer + cells(1) + rule +
            spacer + cells(2) + spacer;
+}
+
+// A mark as --color=always writes it: X red, O cyan, in reverse video in a
+// completed line.
+inline std::string painted(char mark, bool in_line = false)
+{
+    return std::string(in_line ? "\033[7;" : "\033[") + (mark == 'X' ? "31m" : "36m") + mark +
+           "\033[0m";
+}
+
+// One drawing of the board with the marks coloured; `lines` lists the cells, 0
+// to 8, of the completed lines.
+inline std::string painted_screen(const std::string &grid, const std::string &lines = "",
+                                  const Legend &legend = two_players)
+{
+    std::string line = legend.line;
+    for (const char mark : {'X', 'O'}) {
+        const std::string plain = "[" + std::string(1, mark) + "]";
+        line.replace(line.find(plain), plain.size(), "[" + painted(mark) + "]");
+    }
+    const std::string spacer = "\t\t     |     |    \n";
+    const std::string rule = "\t\t  ___|_____|____\n";
+    auto cell = [&](size_t i) {
+        const char c = grid[i];
+        return c == 'X' || c == 'O' ? painted(c, lines.find(char('0' + i)) != std::string::npos)
+                                    : std::string(1, c);
+    };
+    auto cells = [&](size_t r) {
+        return "\t\t  " + cell(3 * r) + "  |  " + cell(3 * r + 1) + "  |  " + cell(3 * r + 2) +
+               "\n";
+    };
+    return legend.title + line + spacer + cells(0) + rule + spacer + cells(1) + rule + spacer +
+           cells(2) + spacer;
 }
 
 // The board right after the computer, playing `mark`, took `box`.

@@ -93,6 +93,11 @@ const Game games[] = {
            screen("O234X6789"), p1, screen("O234X678X"), p2, screen("OO34X678X"), p1,
            screen("OO34X67XX"), p2, screen("OOO4X67XX"), o_wins}),
      0},
+    {"quit", // -q is refused; the q left after 5 stops the run at the next prompt
+     join({title, screen("123456789"), p1, invalid, p1, screen("X23456789"), p2,
+           screen("X23O56789"), p1, screen("XX3O56789"), p2, screen("XX3OO6789"), p1,
+           stopped}),
+     0},
     {"refused_at_end",
      ended(join({title, screen("123456789"), p1, invalid, p1, invalid, p1, invalid, p1})), 1},
 };
@@ -356,7 +361,7 @@ TEST(Question, AFailedReadIsNamed)
     ASSERT_GE(directory, 0);
     ASSERT_EQ(dup2(directory, 0), 0);
     open_console(); // a fresh one, as a run starts with
-    EXPECT_FALSE(wait_for_enter());
+    EXPECT_EQ(wait_for_enter(), reply::ended);
     EXPECT_EQ(input_error(), EISDIR);
     dup2(keyboard, 0);
     close(keyboard);
@@ -393,6 +398,26 @@ TEST(FileInput, EachRunLeavesTheRestForTheNext)
         EXPECT_EQ(r.status, 0);
     }
     EXPECT_EQ(rest_of(file), "\nthe rest\n");
+    std::fclose(file);
+}
+
+// A run stopped with q leaves the file just after the line that held it: the
+// next run plays what follows.
+TEST(FileInput, AStopLeavesTheRestAfterItsLine)
+{
+    FILE *file = file_of("1 4 quit now 2\n1 4 2 5 3\n");
+    ASSERT_NE(file, nullptr);
+    Launch setup;
+    setup.input_fd = fileno(file);
+    const Outcome stop = run_game("", setup);
+    EXPECT_PRED_FORMAT2(same,
+                        join({title, screen("123456789"), p1, screen("X23456789"), p2,
+                              screen("X23O56789"), p1, stopped}),
+                        stop.out);
+    EXPECT_EQ(stop.status, 0);
+    const Outcome next = run_game("", setup);
+    EXPECT_PRED_FORMAT2(same, x_wins_top_row, next.out);
+    EXPECT_EQ(next.status, 0);
     std::fclose(file);
 }
 
@@ -743,6 +768,33 @@ const OptionsGame options_games[] = {
            after(3, 4, you(0, 1, 2)),
            game_of(alone('X'), "91326", you_lost, game_line(4, 4, you(0, 1, 2))), "\n",
            after(4, 4, you(0, 2, 2))}), "", 0},
+    // A word that begins with q stops the run, alone or between several games.
+    {"StopAlone", {"-cO", "--seed=42"}, "Quit\n",
+     join({title_alone, screen("123456789", computer_o), you_x, stopped}), "", 0},
+    {"StopInTheSecondGame", {"-g3"}, "1 4 2 5 3\n5 quit\nthe rest\n",
+     join({game_of(players_1_2, "14253", won_by(1, 'X'), game_line(1, 3, two(0, 0, 0))), "\n",
+           after(1, 3, two(1, 0, 0)), title,
+           screen("123456789", two_players, game_line(2, 3, two(1, 0, 0))), p1,
+           screen("1234X6789", two_players, game_line(2, 3, two(1, 0, 0))), p2, stopped,
+           "\tFinal score after 1 of 3 games - Player - 1: 1, Player - 2: 0, draws: 0\n"}), "", 0},
+    // The marks coloured, into a pipe too, the completed line in reverse video.
+    {"ColourAlways", {"--color=always"}, "1 4 2 5 3\n",
+     join({title, painted_screen("123456789"), p1, painted_screen("X23456789"), p2,
+           painted_screen("X23O56789"), p1, painted_screen("XX3O56789"), p2,
+           painted_screen("XX3OO6789"), p1, painted_screen("XXXOO6789", "012"), x_wins}), "", 0},
+    // A draw has no line; two lines completed at once are both shown.
+    {"ColourDraw", {"--color"}, draw_moves,
+     join({title, painted_screen("123456789"), p1, painted_screen("X23456789"), p2,
+           painted_screen("XO3456789"), p1, painted_screen("XOX456789"), p2,
+           painted_screen("XOX4O6789"), p1, painted_screen("XOXXO6789"), p2,
+           painted_screen("XOXXOO789"), p1, painted_screen("XOXXOO7X9"), p2,
+           painted_screen("XOXXOOOX9"), p1, painted_screen("XOXXOOOXX"), drawn}), "", 0},
+    {"ColourTwoLines", {"--color=always"}, "1 4 5 9 7 6 2 8 3\n",
+     join({title, painted_screen("123456789"), p1, painted_screen("X23456789"), p2,
+           painted_screen("X23O56789"), p1, painted_screen("X23OX6789"), p2,
+           painted_screen("X23OX678O"), p1, painted_screen("X23OX6X8O"), p2,
+           painted_screen("X23OXOX8O"), p1, painted_screen("XX3OXOX8O"), p2,
+           painted_screen("XX3OXOXOO"), p1, painted_screen("XXXOXOXOO", "01246"), x_wins}), "", 0},
 };
 // clang-format on
 
