@@ -1,9 +1,9 @@
 // libFuzzer target: arbitrary bytes as the players' input to a whole game, read
 // through the game's own input code from descriptor 0, as the program reads it.
 //
-// Whatever the input, the game must end (a verdict, or input running out), each
-// move must put the mover's mark on a free box and nothing else, the marks must
-// alternate, and the verdict must agree with the final grid.
+// Whatever the input, the game must end (a verdict, a player's q, or input
+// running out), each move must put the mover's mark on a free box and nothing
+// else, the marks must alternate, and the verdict must agree with the final grid.
 #include "console.h"
 #include "game_state.h"
 #include "in_process.h"
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(mover == (moves % 2 == 0 ? 'X' : 'O'));
         display_board();
         player_turn();
-        if (!std::cin) { // input ran out: nothing may have moved
+        if (stopped || !std::cin) { // a player stopped, or input ran out: nothing may have moved
             check(std::memcmp(before, board, 9) == 0 && turn == mover);
             return 0;
         }
