@@ -272,9 +272,11 @@ colours() {
         [[ $env != *--color* ]] || options+=' --color=never'
         [ "$how" = native ] || [[ $env != *dumb* ]] || continue
         launch "$how" "$options" "${env% --color=never}"
-        wait_for 'Yourturn[O]:' 1
+        # Each move only once the screen shows the board it answers: a key typed
+        # while the computer's move is shown would be dropped.
+        wait_for "$(printf '%s\n' 'Computer[X]tookbox9' "$help" 'Yourturn[O]:')" 3
         tmux send-keys -t game 1 Enter
-        wait_for 'Yourturn[O]:' 1
+        wait_for "$(printf '%s\n' 'Computer[X]tookbox3' "$help" 'Yourturn[O]:')" 3
         tmux send-keys -t game 2 Enter
         wait_for 'PROMPT>' 1
         codes=$(tmux capture-pane -e -p -t game -S - | grep -o -E $'\e\\[[0-9;]*m' | sort -u | tr '\n' ' ')
