@@ -181,8 +181,10 @@ int os_read_line(char &first)
 
 void os_note_used(long count)
 {
+    // The handler that reads it runs on this thread: it needs the value whole,
+    // and no order against other memory (a plain store on x86, after every answer).
     if (chunk_at >= 0)
-        resume_at.store(chunk_at + count);
+        resume_at.store(chunk_at + count, std::memory_order_relaxed);
 }
 
 void os_unread()
