@@ -214,20 +214,6 @@ two_games() {
     echo "ok     two games in a row ($how)"
 }
 
-# end_at_question: Ctrl-Z then Enter at a Windows console's question between
-# games is the end of input, not an Enter: the run ends with the message.
-end_at_question() {
-    launch cmd '--games 2'
-    wait_for 'Player-1[X]turn:' 1
-    tmux send-keys -t game '1 4 2 5 3' Enter
-    wait_for 'PressEnterforgame2of2.' 1
-    tmux send-keys -t game C-z Enter
-    wait_for "$(printf '%s\n' 'PressEnterforgame2of2.^Z' 'tictactoe:inputendedbeforethenextgame' \
-        'PROMPT>')" 3
-    tmux kill-session -t game
-    echo "ok     Ctrl-Z at the question between games (cmd)"
-}
-
 # blind NAME HOW KEYS...: the computer opens, and the KEYS are typed the moment
 # its move shows, before its board: none of them may act. The person's prompt
 # then waits with nothing typed, and the box typed at it is the one taken.
@@ -244,19 +230,21 @@ blind() {
     echo "ok     $name ($how)"
 }
 
-# stop_at_question HOW: q, and Enter, at the question between games stops the
-# run with the score of the games finished.
-stop_at_question() {
-    local how=$1
+# at_question NAME HOW KEY LINE...: after the first of three games, KEY and
+# Enter answer the question between games; the screen's last lines are then the
+# LINEs. q stops the run with the score of the games finished; at a Windows
+# console, Ctrl-Z ends the input, and the run with it.
+at_question() {
+    local name=$1 how=$2 key=$3
+    shift 3
     launch "$how" '--games 3'
     wait_for 'Player-1[X]turn:' 1
     tmux send-keys -t game '1 4 2 5 3' Enter
     wait_for 'PressEnterforgame2of3.' 1
-    tmux send-keys -t game q Enter
-    wait_for "$(printf '%s\n' 'PressEnterforgame2of3.q' 'Gamestopped.' \
-        'Finalscoreafter1of3games-Player-1:1,Player-2:0,draws:0' 'PROMPT>')" 4
+    tmux send-keys -t game "$key" Enter
+    wait_for "$(printf '%s\n' "$@")" $#
     tmux kill-session -t game
-    echo "ok     q at the question between games ($how)"
+    echo "ok     $name ($how)"
 }
 
 # colours HOW: alone, the marks are red and cyan in the grid and the legend,
@@ -345,10 +333,12 @@ play "the computer opens and wins" $how X "Youhavelost:thecomputerhaswonthegame"
 two_games $how
 blind "whole lines typed during the computer's move" $how 1 Enter 9 Enter
 blind "a line typed as the computer's move shows" $how 5 Enter
-stop_at_question $how
+at_question "q at the question between games" $how q 'PressEnterforgame2of3.q' 'Gamestopped.' \
+    'Finalscoreafter1of3games-Player-1:1,Player-2:0,draws:0' 'PROMPT>'
 colours $how
 [ -n "$wine" ] || own_screen
-[ -z "$wine" ] || end_at_question
+[ -z "$wine" ] || at_question "Ctrl-Z at the question between games" cmd C-z \
+    'PressEnterforgame2of3.^Z' 'tictactoe:inputendedbeforethenextgame' 'PROMPT>'
 if [ -n "$shared_console" ]; then
     echo "skipped the windows of their own: wine64 shares the console with the emulated game"
 elif [ -n "$wine" ]; then
