@@ -217,6 +217,12 @@ void paint_as(colour c)
 reply read_number(int &n)
 {
     std::streambuf *from = std::cin.rdbuf();
+    // What was read for the answer is used: noted for the next reader.
+    auto used = [from](reply r) {
+        if (from == in)
+            in->note();
+        return r;
+    };
     int c = from->sgetc();
     while (space(c))
         c = from->snextc();
@@ -226,9 +232,7 @@ reply read_number(int &n)
     }
     if (stops(c)) {
         skip_line(from);
-        if (from == in)
-            in->note();
-        return reply::stop;
+        return used(reply::stop);
     }
     const bool negative = c == '-';
     if (c == '-' || c == '+')
@@ -254,9 +258,7 @@ reply read_number(int &n)
     const bool number = digits && !too_large;
     if (!number)
         skip_line(from);
-    if (from == in)
-        in->note();
-    return number ? reply::number : reply::not_a_number;
+    return used(number ? reply::number : reply::not_a_number);
 }
 
 void show_for_a_moment()
