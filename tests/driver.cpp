@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -13,6 +14,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -20,6 +22,8 @@ namespace {
 const std::string prompt_end = "turn : ";
 const auto patience = std::chrono::seconds(10); // a hung game fails in seconds
 const int fifo_writer_delay_ms = 500;           // how long a FIFO's first writer stays away
+const size_t most_output = 64 << 20;            // more is a game that writes without end
+bool a_game_hung = false; // once one has, this test starts no more: it fails at once
 
 bool ends_with(const std::string &s, const std::string &tail)
 {
@@ -49,6 +53,12 @@ void put(int fd, int target)
 
 Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt, const Launch &setup)
 {
+    if (a_game_hung) {
+        ADD_FAILURE() << "not started: an earlier game of this test hung";
+        Outcome r;
+        r.hung = true;
+        return r;
+    }
     std::signal(SIGPIPE, SIG_IGN); // a game that quits early must not kill the test
     int in[2], out[2], err[2];
     if (!make_pipe(in) || !make_pipe(out) || !make_pipe(err)) {
@@ -77,6 +87,7 @@ Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt, cons
         return {};
     }
     if (pid == 0) {
+        setpgid(0, 0); // the game and whatever runs it (strace) end together
         std::signal(SIGPIPE, SIG_DFL);
         std::signal(SIGXFSZ, SIG_DFL);
         switch (setup.keyboard) {
@@ -136,6 +147,8 @@ Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt, cons
         next = chunks.size();
     }
     const auto deadline = std::chrono::steady_clock::now() + patience;
+    // Once its output has closed, the game should be ending: a moment more, at least.
+    auto game_deadline = deadline + std::chrono::seconds(2);
     while (from_out >= 0 || from_err >= 0) {
         if (pending.empty() && next < chunks.size() && r.out.size() > seen &&
             ends_with(r.out, prompt_end)) {
@@ -165,10 +178,9 @@ Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt, cons
                          {pending.empty() ? -1 : to_game, POLLOUT, 0}};
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        const int ready = poll(fds, 3, static_cast<int>(std::max<long long>(left.count(), 0)));
-        if (ready == 0) {
-            r.hung = true;
-            kill(pid, SIGKILL);
+        const int ready = left.count() <= 0 ? 0 : poll(fds, 3, static_cast<int>(left.count()));
+        if (ready == 0 || r.out.size() > most_output) {
+            game_deadline = std::chrono::steady_clock::now(); // it goes now
             break;
         }
         if (ready < 0)
@@ -196,9 +208,7 @@ Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt, cons
     for (int fd : {to_game, from_out, from_err})
         if (fd >= 0)
             close(fd);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.status = end_of(pid, game_deadline, r.hung);
     if (!fifo.empty()) {
         unlink(fifo.c_str());
         rmdir(fifo.substr(0, fifo.rfind('/')).c_str());
@@ -207,6 +217,25 @@ Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt, cons
 }
 
 } // namespace
+
+int end_of(pid_t pid, std::chrono::steady_clock::time_point deadline, bool &hung)
+{
+    siginfo_t info = {};
+    // Not reaped yet, so its group cannot be another's by the time it is killed.
+    while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            hung = a_game_hung = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    kill(-pid, SIGKILL); // anything left in its group: all of it, when it hung
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
 
 int reset_socket(const std::string &input)
 {

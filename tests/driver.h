@@ -2,8 +2,10 @@
 #ifndef TICTACTOE_TESTS_DRIVER_H
 #define TICTACTOE_TESTS_DRIVER_H
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 struct Outcome {
@@ -39,11 +41,19 @@ struct Launch {
 [[noreturn]] void exec_game(const std::vector<std::string> &args,
                             const std::vector<std::string> &through = {});
 
+// Waits for process `pid`, the leader of its group, to end, then ends all that
+// is left in its group, and returns its exit status, or 128 + the signal that
+// ended it. When it has not ended by `deadline`, its group is killed, `hung`
+// set, and no game is started again in this test: the next fails at once.
+int end_of(pid_t pid, std::chrono::steady_clock::time_point deadline, bool &hung);
+
 // Writes `input` to the game's standard input, closes it and waits for the end.
 Outcome run_game(const std::string &input, const Launch &setup = {});
 
 // Sends each line only after the game has shown a new prompt, as a player does.
 // A game that waits for input without showing its prompt is reported as hung.
+// Either gives a game 10 s; one that takes longer is killed, with all that runs
+// it, and reported as hung.
 Outcome play_game(const std::vector<std::string> &lines, const Launch &setup = {});
 
 // One end of a socket from which `input` can be read, and then ECONNRESET where

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -86,7 +87,10 @@ protected:
     {
         if (master >= 0)
             close(master);
+        master = -1;
         seen.clear();
+        ASSERT_FALSE(hung) << "not started: an earlier game of this test hung";
+        deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         master = posix_openpt(O_RDWR | O_NOCTTY);
         ASSERT_GE(master, 0) << std::strerror(errno);
         fcntl(master, F_SETFD, FD_CLOEXEC);
@@ -147,14 +151,18 @@ protected:
     bool wait_for_prompt(const std::string &prompt = "turn : ")
     {
         const size_t from = seen.size();
-        for (;;) {
+        while (pid > 0 && master >= 0) {
             if (seen.size() > from && seen.size() >= prompt.size() &&
                 seen.compare(seen.size() - prompt.size(), prompt.size(), prompt) == 0)
                 return true;
             pollfd p = {master, POLLIN, 0};
-            if (poll(&p, 1, 10000) != 1) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0 ||
+                poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 10000))) != 1) {
                 ADD_FAILURE() << "the game waits without showing its prompt";
-                kill(-pid, SIGKILL);
+                end_of(pid, std::chrono::steady_clock::now(), hung);
+                pid = -1;
                 return false;
             }
             char buf[4096];
@@ -163,6 +171,7 @@ protected:
                 return false; // the game has ended and the terminal is closed (EIO)
             seen.append(buf, static_cast<size_t>(n));
         }
+        return false;
     }
 
     void type(const std::string &keys) const
@@ -170,18 +179,24 @@ protected:
         ASSERT_EQ(write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
     }
 
+    // Reads what the game shows until it ends; its exit status, or -1 if it hung.
     int finish()
     {
         while (wait_for_prompt()) {
         }
-        int status = 0;
-        waitpid(pid, &status, 0);
+        if (pid < 0)
+            return -1;
+        const int status = end_of(pid, std::max(deadline, std::chrono::steady_clock::now() +
+                                                              std::chrono::seconds(2)),
+                                  hung);
         pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return hung ? -1 : status;
     }
 
     std::string traps, mark, path;
-    pid_t pid = -1;
+    pid_t pid = -1; // the shell that runs the game, the leader of the terminal's session
+    bool hung = false;
+    std::chrono::steady_clock::time_point deadline; // the game is ended then, whatever it does
     int master = -1;
     std::string seen; // every byte the terminal has shown
 };
