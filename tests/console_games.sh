@@ -34,7 +34,7 @@
 # The script stops at the first screen that is not as it should be, once the
 # screen has shown something else for 10 s, and fails anyway once the whole run
 # has taken 200 s, well inside the test's own time limit, so that it always
-# ends the tmux server it started, and with it the games.
+# ends the tmux server it started, and with it the games, by SIGKILL.
 # Usage: tests/console_games.sh build/tictactoe
 #        tests/console_games.sh --wine path/to/wine64 build-win64/tictactoe.exe
 #        tests/console_games.sh --shared-console --wine WINE build-win32/tictactoe.exe
@@ -52,7 +52,23 @@ fi
 game=$1
 socket=tictactoe-console-$$
 tmux() { command tmux -L "$socket" -f /dev/null "$@"; }
-trap 'tmux kill-server 2>/dev/null' EXIT
+# end: kills every pane's session, so that a game that ignores the hang-up
+# tmux sends it goes too, then the server.
+end() {
+    local pane
+    for pane in $(tmux list-panes -a -F '#{pane_pid}' 2>/dev/null); do
+        pkill -KILL -s "$pane" 2>/dev/null
+    done
+    tmux kill-server 2>/dev/null
+}
+trap end EXIT
+
+# end_session: ends the game's session, and every process in its pane.
+end_session() {
+    local pane
+    pane=$(tmux display-message -p -t game '#{pane_pid}' 2>/dev/null) && pkill -KILL -s "$pane"
+    tmux kill-session -t game 2>/dev/null
+}
 deadline=$((SECONDS + 200))
 
 # fail MESSAGE: says what went wrong and ends the run, and the games with it.
@@ -103,7 +119,7 @@ launch() {
     cmd) command="$(printf %q "$wine") cmd /c $(printf %q "$(dirname "$game")\\$(basename "$game")") $2" ;;
     bare) command="$(printf %q "$wine") $(printf %q "$game") $2" ;;
     esac
-    tmux kill-session -t game 2>/dev/null
+    end_session
     tmux new-session -d -s game -x 160 -y 40 "env PS1='PROMPT> ' bash --norc --noprofile -i"
     # Ctrl-Z must reach the game, not stop it as a job of the shell.
     tmux send-keys -t game "stty susp undef; env ${3:-NO_COLOR=1} $command" Enter
@@ -151,7 +167,7 @@ play() {
     local after titles
     after=$(tmux capture-pane -p -t game | grep -A1 -E 'won the game|GAME DRAW' | sed -n 2p)
     titles=$(tmux capture-pane -p -t game -S - | grep -c 'T I C K')
-    tmux kill-session -t game
+    end_session
     if [ "$how" != bare ] && [[ $after != PROMPT\>* ]]; then
         fail "$name ($how): the line after the verdict is '$after', not the shell's prompt"
     fi
@@ -178,7 +194,7 @@ window() {
     wait_for "$(printf '%s\n' "$last" 'PressEntertoclosethiswindow.')" 2
     tmux send-keys -t game Enter
     wait_for 'PROMPT>' 1
-    tmux kill-session -t game
+    end_session
     echo "ok     $name (bare)"
 }
 
@@ -189,7 +205,7 @@ closing_keys() {
     wait_for 'PressEntertoclosethiswindow.' 1
     tmux send-keys -t game abc C-z Enter
     wait_for 'PROMPT>' 1
-    tmux kill-session -t game
+    end_session
     echo "ok     text, Ctrl-Z and Enter close a window of its own (bare)"
 }
 
@@ -210,7 +226,7 @@ two_games() {
     last=$(board XOXXOOOXX $legend $game2; echo 'GAMEDRAW!!!'
         echo 'Finalscoreafter2games-Player-1:1,Player-2:0,draws:1'; echo 'PROMPT>')
     wait_for "$last" "$(wc -l <<<"$last")"
-    tmux kill-session -t game
+    end_session
     echo "ok     two games in a row ($how)"
 }
 
@@ -226,7 +242,7 @@ blind() {
     wait_for "$(board 12345678X $legend; echo 'Computer[X]tookbox9'; echo "$help"; echo 'Yourturn[O]:')"
     tmux send-keys -t game 5 Enter
     wait_for "$(board 1234O678X $legend; echo "Computer'sturn[X]:2")"
-    tmux kill-session -t game
+    end_session
     echo "ok     $name ($how)"
 }
 
@@ -243,7 +259,7 @@ at_question() {
     wait_for 'PressEnterforgame2of3.' 1
     tmux send-keys -t game "$key" Enter
     wait_for "$(printf '%s\n' "$@")" $#
-    tmux kill-session -t game
+    end_session
     echo "ok     $name ($how)"
 }
 
@@ -268,7 +284,7 @@ colours() {
         tmux send-keys -t game 2 Enter
         wait_for 'PROMPT>' 1
         codes=$(tmux capture-pane -e -p -t game -S - | grep -o -E $'\e\\[[0-9;]*m' | sort -u | tr '\n' ' ')
-        tmux kill-session -t game
+        end_session
         if [ "$env" = 'NO_COLOR=' ]; then
             for want in $wanted; do
                 [[ " $codes" =~ \[([0-9]+\;)*$want[\;m] ]] ||
@@ -289,7 +305,7 @@ colours() {
 own_screen() {
     local command
     command="echo before the game; $(printf %q "$game")"
-    tmux kill-session -t game 2>/dev/null
+    end_session
     tmux new-session -d -s game -x 160 -y 40 "env PS1='PROMPT> ' NO_COLOR=1 bash --norc --noprofile -i"
     wait_for 'PROMPT>' # before anything is typed, which the terminal would echo early
     tmux send-keys -t game "$command" Enter
@@ -320,7 +336,7 @@ $want"
     tmux send-keys -t game C-c
     wait_for 'PROMPT>' 1
     [ "$(tmux display -p -t game '#{alternate_on}')" = 0 ] || fail "own screen: Ctrl-C left the alternate screen on"
-    tmux kill-session -t game
+    end_session
     echo "ok     the game's own screen, Ctrl-Z, fg, and Ctrl-C (native)"
 }
 

@@ -3,8 +3,9 @@
 # right number of refusals, with the game's peak resident memory under 10 MB
 # however large the input; endless input must not keep the first board from the
 # screen; and a limit on the address space may stop the game from loading, but
-# never kills it with a signal. Run it on a plain build: sanitizers and
-# emulators cannot run under the address-space limit.
+# never kills it with a signal. A run that takes over 2 minutes is killed, with
+# all it started. Run it on a plain build: sanitizers and emulators cannot run
+# under the address-space limit.
 # Usage: tests/hostile_input.sh [path/to/tictactoe]
 set -uo pipefail
 game=$(realpath "${1:-build/tictactoe}")
@@ -24,7 +25,7 @@ case_() {
     local name=$1 want_status=$2 want_refusals=$3
     shift 3
     ( for gen in "$@"; do $gen; done ) |
-        /usr/bin/time -f %M -o "$work/rss" "$game" >"$work/out" 2>"$work/err"
+        timeout -k 5 120 /usr/bin/time -f %M -o "$work/rss" "$game" >"$work/out" 2>"$work/err"
     local status=${PIPESTATUS[1]}
     local rss refusals
     rss=$(tail -n 1 "$work/rss")
@@ -48,7 +49,7 @@ case_ "NUL bytes and invalid UTF-8, then a game" 0 200000 binary_lines game_move
 # input's first line never ends and there is always more of it ready.
 endless() {
     local name=$1
-    timeout 2 "$game" <"$2" >"$work/out" 2>/dev/null
+    timeout -k 1 2 "$game" <"$2" >"$work/out" 2>/dev/null
     local verdict=ok
     if [[ $(tail -c 24 "$work/out") != $'\n\tPlayer - 1 [X] turn : ' ]] ||
         ! grep -q 'T I C K' "$work/out"; then

@@ -3,8 +3,9 @@
 # build byte for byte, line ends aside, with the same exit status: every game in
 # tests/games/ between two players, and some of them against the computer with
 # a fixed seed; and two runs that share one file of two games. Each game has
-# 30 s to end, so that a hung game fails the run long before the test's own
-# time limit.
+# 30 s to end (timeout kills its whole process group), and the first that hangs
+# ends the run, so that a hung game fails it long before the test's own time
+# limit and leaves nothing running.
 # Usage: tests/wine_games.sh path/to/tictactoe path/to/wine64 path/to/tictactoe.exe
 set -uo pipefail
 [ $# = 3 ] || { echo "usage: $0 NATIVE WINE EXE" >&2; exit 2; }
@@ -20,7 +21,7 @@ failed=0
 game() {
     local input=$1
     shift
-    "$native" "$@" <"$input" >"$work/native" 2>/dev/null
+    timeout -k 1 10 "$native" "$@" <"$input" >"$work/native" 2>/dev/null
     local want=$?
     timeout -k 5 30 "$wine" "$exe" "$@" <"$input" 2>"$work/err" | tr -d '\r' >"$work/wine"
     local got=${PIPESTATUS[0]}
@@ -32,14 +33,24 @@ game() {
         diff <(od -c "$work/native") <(od -c "$work/wine") | head -n 10
         head -c 600 "$work/err"
         failed=1
+        hung "$want" "$got"
     fi
+}
+
+# hung STATUS...: ends the run when a status says that timeout ended a game.
+hung() {
+    local s
+    for s in "$@"; do
+        case $s in 124 | 137) echo "FAILED a game hung: the run ends here"; exit 1 ;; esac
+    done
 }
 
 # twice: a file of two games for two runs, one after the other: each run leaves
 # the file just after the last number it used, for the next.
 twice() {
     printf '1 4 2 5 3\n1 2 3 5 4 6 8 7 9\n' >"$work/two"
-    { "$native"; echo "status $?"; "$native"; echo "status $?"; } <"$work/two" >"$work/native" 2>&1
+    { timeout -k 1 10 "$native"; echo "status $?"; timeout -k 1 10 "$native"
+      echo "status $?"; } <"$work/two" >"$work/native" 2>&1
     { timeout -k 5 30 "$wine" "$exe"; echo "status $?"; timeout -k 5 30 "$wine" "$exe"
       echo "status $?"; } <"$work/two" 2>&1 | tr -d '\r' >"$work/wine"
     if cmp -s "$work/native" "$work/wine"; then
