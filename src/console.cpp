@@ -88,11 +88,16 @@ protected:
         if (ended || !std::cout.flush())
             return end();
         drop();
-        const long n = os_read(buf, buffer_size);
+        static const bool terminal = os_input_is_terminal();
+        long n = os_read(buf, terminal ? buffer_size - 1 : buffer_size);
         if (n < 0)
             read_errno = errno;
         if (n <= 0)
             return end();
+        // A terminal hands over a line at a time, or, at Ctrl-D, the keys
+        // typed so far: these end the answer as Enter would.
+        if (terminal && buf[n - 1] != '\n')
+            buf[n++] = '\n';
         setg(buf, buf, buf + n);
         return traits_type::to_int_type(buf[0]);
     }
@@ -263,9 +268,10 @@ reply read_number(int &n)
 
 void show_for_a_moment()
 {
-    if (on_console() && std::cout.flush())
+    if (on_console() && std::cout.flush() && os_in_foreground())
         std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    os_discard_typed();
+    if (os_output_is_seen())
+        os_discard_typed();
 }
 
 reply wait_for_enter()

@@ -34,17 +34,25 @@ void os_hand_back_on_signals();
 // True when standard input, or standard output, is a terminal or a console window.
 bool os_input_is_terminal();
 bool os_output_is_terminal();
-// Drops the keys typed at the terminal on standard input that nothing has read yet.
+// Drops the keys typed at the terminal on standard input that nothing has read
+// yet, unless the game is in the background, where that would stop it.
 void os_discard_typed();
+// False when standard output is shown to no one: a regular file, or the null device.
+bool os_output_is_seen();
+// False while the game is a job in the background of the terminal on standard
+// output (Ctrl-Z then bg, or started with &): it then leaves the screen alone.
+bool os_in_foreground();
 // The screen on standard output, once what was written before has been
 // flushed. os_open_screen puts the game on a screen of its own where a
 // terminal has one (its alternate screen), so that the terminal's own screen
-// and scrollback stay as they were, and a stop (Ctrl-Z) shows the terminal's
-// own screen until the game goes on. os_clear_screen clears the screen for the
+// and scrollback stay as they were. os_clear_screen clears the screen for the
 // next board, or, for the `last` board of a game, goes back to the terminal's
 // own screen, where that board then stays. os_close_screen goes back to the
 // terminal's own screen and writes there again what the game's screen showed.
-// Nothing where standard output is no terminal or console.
+// A stop (Ctrl-Z) shows the terminal's own screen and colours; back in the
+// foreground, the game shows its screen again from the top, or, where it
+// clears nothing, the line it waits on. Nothing where standard output is no
+// terminal or console, and nothing but plain text from the background.
 void os_open_screen();
 void os_clear_screen(bool last);
 void os_close_screen();

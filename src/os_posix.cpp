@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <initializer_list>
+#include <utility>
 #include <sys/select.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -87,17 +88,21 @@ long os_read(char *buf, long size)
 
 // The game's own screen: the terminal's alternate screen, on which the boards
 // are drawn while a game goes on, so that the shell's screen and scrollback
-// stay as they were. What has been written on it since it was last cleared is
-// kept (its first 64 KB), to be drawn again after a stop (Ctrl-Z) and on the
-// terminal's own screen when a run ends without a verdict. The signal
-// handlers read these; a stop is held off while they change.
-static volatile sig_atomic_t on_own_screen = 0;
+// stay as they were. What has been written since the screen was last cleared
+// is kept (its first 64 KB), to be shown again when the game comes back to the
+// foreground, and on the terminal's own screen when a run ends without a
+// verdict. The signal handlers read these; stops and continues are held off
+// while they change.
+static volatile sig_atomic_t on_own_screen = 0; // the alternate screen is showing
+static volatile sig_atomic_t own_screen_wanted = 0; // a game is on, and would show on it
+static volatile sig_atomic_t colours_used = 0;  // colour may be on: reset it on the way out
 static char shown[65536];
 static volatile sig_atomic_t shown_size = 0;
 
 const char enter_own_screen[] = "\033[?1049h";
 const char leave_own_screen[] = "\033[?1049l\033[?25h"; // the cursor shown, whatever happened
 const char clear_codes[] = "\033[H\033[2J";
+const char plain_codes[] = "\033[0m";
 
 // Writes all of `text` to standard output, from a signal handler too; false
 // if a write failed.
@@ -120,16 +125,18 @@ template <size_t n> static bool write_all(const char (&text)[n])
     return write_all(text, n - 1);
 }
 
-// Holds off a stop (Ctrl-Z) while the screen and what it keeps change, or lets it in.
+// Holds off a stop (Ctrl-Z) and the redraw of a continue while the screen and
+// what it keeps change, or lets them in.
 static void hold_stops(bool hold)
 {
     sigset_t stops;
     sigemptyset(&stops);
     sigaddset(&stops, SIGTSTP);
+    sigaddset(&stops, SIGCONT);
     sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &stops, nullptr);
 }
 
-// Keeps what was written on the game's own screen.
+// Keeps what was written on the screen.
 static void keep_shown(const char *buf, long size)
 {
     const long room = static_cast<long>(sizeof shown) - shown_size;
@@ -156,27 +163,32 @@ static long write_some(const char *buf, long size)
 
 long os_write(const char *buf, long size)
 {
-    const bool own = on_own_screen != 0;
-    if (own)
-        hold_stops(true); // a board is never split by a stop
+    static const bool terminal = isatty(STDOUT_FILENO) == 1;
+    if (!terminal)
+        return write_some(buf, size);
+    hold_stops(true); // a board is never split by a stop
     const long written = write_some(buf, size);
-    if (own) {
-        if (written > 0)
-            keep_shown(buf, written);
-        hold_stops(false);
-    }
+    if (written > 0)
+        keep_shown(buf, written);
+    hold_stops(false);
     return written;
 }
 
 int os_read_line(char &first)
 {
-    char c = 0;
+    // A terminal hands over one line a read, or what was typed before Ctrl-D,
+    // which ends the answer as Enter does.
+    char line[256];
     long n = 0;
     first = 0;
-    while ((n = os_read(&c, 1)) == 1 && c != '\n')
-        if (first == 0 && c != ' ' && c != '\t' && c != '\r')
-            first = c;
-    return static_cast<int>(n);
+    do {
+        n = os_read(line, sizeof line);
+        for (long i = 0; i < n; i++)
+            if (first == 0 && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' &&
+                line[i] != '\n')
+                first = line[i];
+    } while (n == static_cast<long>(sizeof line) && line[n - 1] != '\n');
+    return n > 0 ? 1 : static_cast<int>(n);
 }
 
 void os_note_used(long count)
@@ -194,24 +206,94 @@ void os_unread()
         lseek(STDIN_FILENO, static_cast<off_t>(at), SEEK_SET);
 }
 
+// Whether the game's process group is the terminal's foreground group, or the
+// terminal cannot say: a game in the background (Ctrl-Z then bg, or started
+// with &) keeps its hands off the screen and writes plain text.
+static bool in_foreground()
+{
+    const pid_t group = tcgetpgrp(STDOUT_FILENO);
+    return group < 0 || group == getpgrp();
+}
+
+// Leaves the game's own screen, and puts the colours back to the terminal's:
+// on the way out of the game, for good or for a stop.
+static void leave_screen()
+{
+    if (colours_used != 0)
+        write_all(plain_codes);
+    if (on_own_screen != 0)
+        write_all(leave_own_screen);
+    on_own_screen = 0;
+}
+
 // Hands the input back, then leaves the game's own screen, then lets the
 // signal end the run as it would have: its default action is back
 // (SA_RESETHAND), and it comes again.
 static void hand_back_and_end(int signal)
 {
     os_unread();
-    if (on_own_screen != 0)
-        write_all(leave_own_screen);
+    leave_screen();
     raise(signal);
 }
 
-// Ctrl-Z: the terminal's own screen while the game is stopped; once it goes on
-// (fg), the game's screen as it was, its prompt included.
-static void stop_and_come_back(int)
+// What the terminal on standard output can do with the screen, from its TERM,
+// as a terminal's own clear command would read it (the game reads only TERM
+// and NO_COLOR of its environment): a terminal that calls itself dumb (Emacs' shell, some screen
+// readers) takes no control codes, and its boards simply follow one another;
+// the consoles and old terminals named here, or one that gives no name, have no
+// alternate screen.
+enum class screen_kind { none, plain, alternate };
+static screen_kind kind_of_screen()
+{
+    static const screen_kind kind = [] {
+        if (isatty(STDOUT_FILENO) != 1)
+            return screen_kind::none;
+        const char *term = std::getenv("TERM"); // NOLINT(concurrency-mt-unsafe): one thread
+        if (term == nullptr)
+            return screen_kind::plain;
+        if (std::strcmp(term, "dumb") == 0)
+            return screen_kind::none;
+        for (const char *old : {"", "linux", "vt52", "vt100", "vt102", "vt220", "ansi", "cons25"})
+            if (std::strcmp(term, old) == 0)
+                return screen_kind::plain;
+        return screen_kind::alternate;
+    }();
+    return kind;
+}
+
+// Back in the foreground after any stop (Ctrl-Z, SIGSTOP, a read or write in
+// the background), or brought there: the screen again, from the top. On the
+// game's own screen, or a terminal without one, a cleared screen and all it
+// showed; elsewhere (a dumb terminal, the question after a game's last board)
+// the line the game waits on.
+static void come_back(int)
 {
     const int saved = errno;
-    if (on_own_screen != 0)
-        write_all(leave_own_screen);
+    const screen_kind kind = kind_of_screen();
+    if (in_foreground()) {
+        if (kind == screen_kind::alternate && own_screen_wanted != 0 && on_own_screen == 0) {
+            write_all(enter_own_screen);
+            on_own_screen = 1;
+        }
+        if (on_own_screen != 0 || kind == screen_kind::plain) {
+            write_all(clear_codes);
+            write_all(shown, static_cast<size_t>(shown_size));
+        } else {
+            long from = shown_size;
+            while (from > 0 && shown[from - 1] != '\n')
+                from--;
+            write_all(shown + from, static_cast<size_t>(shown_size - from));
+        }
+    }
+    errno = saved;
+}
+
+// Ctrl-Z: the terminal's own screen and colours while the game is stopped; it
+// stops by SIGTSTP itself, as the shell expects, and comes back by come_back.
+static void stop(int)
+{
+    const int saved = errno;
+    leave_screen();
     struct sigaction action = {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
@@ -219,15 +301,32 @@ static void stop_and_come_back(int)
     raise(SIGTSTP); // held until let in: the game stops there
     hold_stops(false);
     hold_stops(true);
-    action.sa_handler = stop_and_come_back;
+    action.sa_handler = stop;
     action.sa_flags = SA_RESTART;
     sigaction(SIGTSTP, &action, nullptr);
-    if (on_own_screen != 0) {
-        write_all(enter_own_screen);
-        write_all(clear_codes);
-        write_all(shown, static_cast<size_t>(shown_size));
-    }
     errno = saved;
+}
+
+// Catches Ctrl-Z and every continue, once, at a terminal; a stop ignored when
+// the game started stays ignored.
+static void catch_stops()
+{
+    static bool caught = false;
+    if (caught || isatty(STDOUT_FILENO) != 1)
+        return;
+    caught = true;
+    for (const auto &[signal, handler] : {std::pair{SIGTSTP, stop}, std::pair{SIGCONT, come_back}}) {
+        struct sigaction action = {};
+        if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN)
+            continue;
+        action = {};
+        action.sa_handler = handler;
+        sigemptyset(&action.sa_mask);
+        sigaddset(&action.sa_mask, SIGTSTP);
+        sigaddset(&action.sa_mask, SIGCONT);
+        action.sa_flags = SA_RESTART;
+        sigaction(signal, &action, nullptr);
+    }
 }
 
 void os_hand_back_on_signals()
@@ -256,39 +355,41 @@ bool os_output_is_terminal()
 
 void os_discard_typed()
 {
-    if (os_input_is_terminal())
+    // From the background, tcflush would stop the game (SIGTTOU).
+    if (os_input_is_terminal() && os_in_foreground())
         tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
-// What the terminal on standard output can do with the screen, from its TERM,
-// as a terminal's own clear command would read it (the game reads only TERM
-// and NO_COLOR of its environment): a terminal that calls itself dumb (Emacs' shell, some screen
-// readers) takes no control codes, and its boards simply follow one another;
-// the consoles and old terminals named here, or one that gives no name, have no
-// alternate screen.
-enum class screen_kind { none, plain, alternate };
-static screen_kind kind_of_screen()
+bool os_output_is_seen()
 {
-    static const screen_kind kind = [] {
-        if (isatty(STDOUT_FILENO) != 1)
-            return screen_kind::none;
-        const char *term = std::getenv("TERM"); // NOLINT(concurrency-mt-unsafe): one thread
-        if (term == nullptr)
-            return screen_kind::plain;
-        if (std::strcmp(term, "dumb") == 0)
-            return screen_kind::none;
-        for (const char *old : {"", "linux", "vt52", "vt100", "vt102", "vt220", "ansi", "cons25"})
-            if (std::strcmp(term, old) == 0)
-                return screen_kind::plain;
-        return screen_kind::alternate;
-    }();
-    return kind;
+    struct stat out, null;
+    if (fstat(STDOUT_FILENO, &out) != 0)
+        return true;
+    if (S_ISREG(out.st_mode))
+        return false;
+    return !(S_ISCHR(out.st_mode) && stat("/dev/null", &null) == 0 &&
+             out.st_rdev == null.st_rdev);
+}
+
+bool os_in_foreground()
+{
+    return in_foreground();
 }
 
 const char *os_paint(int kind)
 {
     static const char *const codes[] = {"\033[0m", "\033[31m", "\033[36m", "\033[7;31m",
                                         "\033[7;36m"};
+    static bool painted = false; // so that plain follows only a colour written
+    if (kind == 0) {
+        const bool was = painted;
+        painted = false;
+        return was ? codes[0] : "";
+    }
+    if (isatty(STDOUT_FILENO) == 1 && !in_foreground())
+        return ""; // plain text from the background
+    colours_used = 1;
+    painted = true;
     return codes[kind];
 }
 
@@ -303,52 +404,52 @@ bool os_colours_wanted()
 
 void os_open_screen()
 {
-    if (kind_of_screen() != screen_kind::alternate || on_own_screen != 0)
+    catch_stops();
+    if (kind_of_screen() != screen_kind::alternate || own_screen_wanted != 0)
         return;
-    static bool stops_caught = false;
-    struct sigaction action = {};
-    if (!stops_caught && sigaction(SIGTSTP, nullptr, &action) == 0 &&
-        action.sa_handler != SIG_IGN) {
-        action = {};
-        action.sa_handler = stop_and_come_back;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        sigaction(SIGTSTP, &action, nullptr);
-        stops_caught = true;
-    }
     hold_stops(true);
-    write_all(enter_own_screen);
+    own_screen_wanted = 1;
+    if (in_foreground()) {
+        write_all(enter_own_screen);
+        on_own_screen = 1;
+    }
     shown_size = 0;
-    on_own_screen = 1;
     hold_stops(false);
 }
 
 void os_clear_screen(bool last)
 {
     const screen_kind kind = kind_of_screen();
-    if (kind == screen_kind::none)
-        return;
     hold_stops(true);
-    if (on_own_screen == 0) {
+    const bool foreground = in_foreground();
+    if (last) {
+        own_screen_wanted = 0;
+        if (on_own_screen != 0) {
+            on_own_screen = 0;
+            write_all(leave_own_screen); // the board that follows stays on the terminal's screen
+        } else if (kind == screen_kind::plain && foreground) {
+            write_all(clear_codes);
+        }
+    } else if (on_own_screen != 0 || (kind == screen_kind::plain && foreground)) {
         write_all(clear_codes);
-    } else if (last) {
-        on_own_screen = 0;
-        write_all(leave_own_screen); // the board that follows stays on the terminal's screen
-    } else {
-        shown_size = 0;
+    } else if (own_screen_wanted != 0 && foreground) { // brought to the foreground meanwhile
+        write_all(enter_own_screen);
+        on_own_screen = 1;
         write_all(clear_codes);
     }
+    shown_size = 0;
     hold_stops(false);
 }
 
 void os_close_screen()
 {
-    if (on_own_screen == 0)
-        return;
     hold_stops(true);
-    on_own_screen = 0;
-    write_all(leave_own_screen);
-    write_all(shown, static_cast<size_t>(shown_size));
+    own_screen_wanted = 0;
+    if (on_own_screen != 0) {
+        on_own_screen = 0;
+        write_all(leave_own_screen);
+        write_all(shown, static_cast<size_t>(shown_size));
+    }
     hold_stops(false);
 }
 

@@ -104,6 +104,18 @@ bool os_output_is_terminal()
     return console(STD_OUTPUT_HANDLE);
 }
 
+bool os_output_is_seen()
+{
+    // Not a file on disk, nor a device that is no console (NUL).
+    const DWORD type = GetFileType(GetStdHandle(STD_OUTPUT_HANDLE));
+    return type != FILE_TYPE_DISK && (type != FILE_TYPE_CHAR || os_output_is_terminal());
+}
+
+bool os_in_foreground()
+{
+    return true; // a console has no jobs in the background
+}
+
 void os_discard_typed()
 {
     if (os_input_is_terminal())

@@ -298,9 +298,8 @@ const EndOfInput ends[] = {
     {"AtTheSecondPrompt", false, {"7\n", "\x04"},
      join({clear, screen("123456789"), p1, "7\n", clear, screen("123456X89"), p2,
            leave, screen("123456X89"), p2, "\n"})},
-    // Ctrl-D after a half-typed answer hands over what was typed, and the game
-    // waits for the rest of its line; the next Ctrl-D, now on an empty line,
-    // ends the game, whatever was cut short.
+    // Ctrl-D after a half-typed answer ends it as Enter does: it is refused;
+    // the next Ctrl-D, now on an empty line, ends the game.
     {"AfterHalfTypedLetters", false, {"abc\x04\x04"},
      join({clear, screen("123456789"), p1, "abc", invalid, p1,
            leave, screen("123456789"), p1, invalid, p1, "\n"})},
@@ -376,9 +375,13 @@ struct BetweenGames {
 const std::string game_1 = "\tGame 1 of 2 - Player - 1: 0, Player - 2: 0, draws: 0\n";
 const std::string first_score = "\tAfter game 1 of 2 - Player - 1: 1, Player - 2: 0, draws: 0\n";
 const std::string after_first = first_score + "\tPress Enter for game 2 of 2.";
-const std::string game_2_board =
-    screen("123456789", two_players, "\tGame 2 of 2 - Player - 1: 1, Player - 2: 0, draws: 0\n") +
-    help + p1;
+// A board of the second game, after the first was won by player 1.
+std::string game_2(const char *grid)
+{
+    return screen(grid, two_players, "\tGame 2 of 2 - Player - 1: 1, Player - 2: 0, draws: 0\n") +
+           help;
+}
+const std::string game_2_board = game_2("123456789") + p1;
 const std::string next_game = join({enter, title, clear, game_2_board});
 const std::string game_2_left = leave + game_2_board; // its screen, again on the terminal's own
 const std::string no_next_game = "tictactoe: input ended before the next game\n";
@@ -405,9 +408,17 @@ const BetweenGames between_games[] = {
      join({after_first, "\n", next_game, "Quit\n", game_2_left, stopped_after_1}), 0},
     {"EndOfInputAtTheQuestion", {{"turn : ", "1 4 2 5 3\n"}, {"of 2.", "\x04"}},
      join({after_first, "\n", no_next_game}), 1},
-    // The end typed with the last move leaves no one to ask.
-    {"EndOfInputWithTheLastMove", {{"turn : ", "1 4 2 5 3\x04\x04"}},
-     join({first_score, no_next_game}), 1},
+    // A blank before the q is no Enter.
+    {"BlankThenQAtTheQuestion", {{"turn : ", "1 4 2 5 3\n"}, {"of 2.", " q\n"}},
+     join({after_first, " q\n", stopped_after_1}), 0},
+    // Ctrl-D after keys ends the answer as Enter does: the last move, the q at
+    // the question, a move, the q at a prompt.
+    {"CtrlDEndsTheLastMoveAndQ", {{"turn : ", "1 4 2 5 3\x04"}, {"of 2.", "q\x04"}},
+     join({after_first, "q", stopped_after_1}), 0},
+    {"CtrlDEndsAMoveAndQ", {{"turn : ", "1 4 2 5 3\n"}, {"of 2.", "\n"}, {"turn : ", "5\x04"},
+                            {"turn : ", "q\x04"}},
+     join({after_first, "\n", next_game, "5", clear, game_2("1234X6789"), p2, "q",
+           leave, game_2("1234X6789"), p2, stopped_after_1}), 0},
 };
 // clang-format on
 
