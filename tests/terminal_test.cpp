@@ -67,6 +67,8 @@ protected:
 
     void TearDown() override
     {
+        if (game > 0)
+            kill(-game, SIGKILL);
         if (pid > 0) {
             kill(-pid, SIGKILL);
             waitpid(pid, nullptr, 0);
@@ -78,12 +80,13 @@ protected:
 
     [[nodiscard]] bool marked() const { return access(mark.c_str(), F_OK) == 0; }
 
-    // Starts the game on a new terminal of type `term`, forgetting the one a
+    // Starts the game on a new terminal of type `term` (nullptr: TERM unset), forgetting the one a
     // finished game had; `nonblocking` leaves the terminal as some programs
     // leave it for the next; `input`, when set, is the game's standard input
-    // instead of the terminal.
+    // instead of the terminal; `background` starts it as a job in the background.
     void start(const std::vector<std::string> &args = {}, const char *term = "xterm",
-               bool nonblocking = false, int input = -1, const char *no_color = "1")
+               bool nonblocking = false, int input = -1, const char *no_color = "1",
+               bool background = false)
     {
         if (master >= 0)
             close(master);
@@ -99,6 +102,8 @@ protected:
         const char *name = ptsname(master);
         ASSERT_NE(name, nullptr);
         const std::string terminal = name;
+        int report[2]; // the game's process ID, from the shell
+        ASSERT_TRUE(make_pipe(report));
         pid = fork();
         ASSERT_GE(pid, 0) << "fork: " << std::strerror(errno);
         if (pid == 0) {
@@ -113,26 +118,55 @@ protected:
             if (nonblocking)
                 fcntl(0, F_SETFL, O_NONBLOCK);
             setenv("PATH", path.c_str(), 1);
-            setenv("TERM", term, 1);
+            if (term != nullptr)
+                setenv("TERM", term, 1);
+            else
+                unsetenv("TERM");
             if (no_color != nullptr)
                 setenv("NO_COLOR", no_color, 1);
             else
                 unsetenv("NO_COLOR");
-            // As a shell does, this process starts the game, outlives the
-            // signals sent to the terminal's processes, and once the game is
-            // over, reads what is left typed at the terminal, which a shell
-            // would run as a command; it shows it, and ends as the game did.
-            for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+            // As a shell with job control does, this process starts the game
+            // as a job of its own, in the foreground or in the background,
+            // outlives the signals sent to the terminal's processes, and
+            // brings the game to the foreground whenever it stops (as fg
+            // would), saying by which signal. Once the game is over, it
+            // reads what is left typed at the terminal, which a shell would
+            // run as a command; it shows it, and ends as the game did.
+            for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP})
                 std::signal(signal, [](int) {}); // the game starts with the default
+            sigset_t ttou;
+            sigemptyset(&ttou);
+            sigaddset(&ttou, SIGTTOU); // held off, so that it may hand the terminal over
+            sigprocmask(SIG_BLOCK, &ttou, nullptr);
             const pid_t game = fork();
-            if (game == 0)
+            if (game == 0) {
+                setpgid(0, 0);
+                if (!background)
+                    tcsetpgrp(1, getpid());
+                sigprocmask(SIG_UNBLOCK, &ttou, nullptr);
                 exec_game(args);
-            int status = 0;
-            pid_t waited = -1;
-            while (game > 0 && (waited = waitpid(game, &status, 0)) < 0 && errno == EINTR) {
             }
-            if (waited != game)
-                _exit(126);
+            setpgid(game, game);
+            if (!background)
+                tcsetpgrp(1, game);
+            (void)!write(report[1], &game, sizeof game);
+            int status = 0;
+            for (;;) {
+                if (waitpid(game, &status, WUNTRACED) < 0) {
+                    if (errno == EINTR)
+                        continue;
+                    _exit(126);
+                }
+                if (!WIFSTOPPED(status))
+                    break;
+                const std::string stopped =
+                    "[stopped by signal " + std::to_string(WSTOPSIG(status)) + "]\n";
+                (void)!write(1, stopped.data(), stopped.size());
+                tcsetpgrp(1, game);
+                kill(-game, SIGCONT);
+            }
+            tcsetpgrp(1, getpgrp());
             fcntl(0, F_SETFL, O_NONBLOCK);
             char left[256];
             const ssize_t n = isatty(0) == 1 ? read(0, left, sizeof left) : 0;
@@ -143,6 +177,12 @@ protected:
             }
             _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
         }
+        close(report[1]);
+        game = -1;
+        pollfd p = {report[0], POLLIN, 0};
+        if (poll(&p, 1, 10000) != 1 || read(report[0], &game, sizeof game) != sizeof game)
+            ADD_FAILURE() << "the shell did not start the game";
+        close(report[0]);
     }
 
     // Reads what the game shows until it has written a new prompt ending in
@@ -161,6 +201,7 @@ protected:
             if (left.count() <= 0 ||
                 poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 10000))) != 1) {
                 ADD_FAILURE() << "the game waits without showing its prompt";
+                kill(-game, SIGKILL);
                 end_of(pid, std::chrono::steady_clock::now(), hung);
                 pid = -1;
                 return false;
@@ -189,12 +230,15 @@ protected:
         const int status = end_of(pid, std::max(deadline, std::chrono::steady_clock::now() +
                                                               std::chrono::seconds(2)),
                                   hung);
-        pid = -1;
+        if (hung)
+            kill(-game, SIGKILL); // the shell has not reaped it: its group is its own still
+        pid = game = -1;
         return hung ? -1 : status;
     }
 
     std::string traps, mark, path;
-    pid_t pid = -1; // the shell that runs the game, the leader of the terminal's session
+    pid_t pid = -1;  // the shell that runs the game, the leader of the terminal's session
+    pid_t game = -1; // the game, the leader of its job's process group
     bool hung = false;
     std::chrono::steady_clock::time_point deadline; // the game is ended then, whatever it does
     int master = -1;
@@ -429,6 +473,16 @@ std::string echo(std::string keys)
     return keys;
 }
 
+// The first of two games, 1 4 2 5 3 typed at its first prompt, echoed as `typed`.
+std::string first_of_two(const std::string &typed)
+{
+    auto board = [](const char *grid) { return screen(grid, two_players, game_1) + help; };
+    return join({enter, title, clear, board("123456789"), p1, typed, clear, board("X23456789"), p2,
+                 clear, board("X23O56789"), p1, clear, board("XX3O56789"), p2, clear,
+                 board("XX3OO6789"), p1, leave, screen("XXXOO6789", two_players, game_1),
+                 won_by(1, 'X'), "\n"});
+}
+
 // With several games at a terminal, the next waits for Enter, pressed after the
 // question: what was read or typed before does not count.
 TEST_F(Terminal, NextGameWaitsForEnter)
@@ -441,30 +495,8 @@ TEST_F(Terminal, NextGameWaitsForEnter)
             type(keys);
         }
         EXPECT_EQ(finish(), b.status);
-        auto board = [](const char *grid) { return screen(grid, two_players, game_1) + help; };
-        const std::string first = join({enter,
-                                        title,
-                                        clear,
-                                        board("123456789"),
-                                        p1,
-                                        echo(b.typed[0].second),
-                                        clear,
-                                        board("X23456789"),
-                                        p2,
-                                        clear,
-                                        board("X23O56789"),
-                                        p1,
-                                        clear,
-                                        board("XX3O56789"),
-                                        p2,
-                                        clear,
-                                        board("XX3OO6789"),
-                                        p1,
-                                        leave,
-                                        screen("XXXOO6789", two_players, game_1),
-                                        won_by(1, 'X'),
-                                        "\n"});
-        EXPECT_PRED_FORMAT2(same, on_terminal(first + b.shown), seen);
+        EXPECT_PRED_FORMAT2(same, on_terminal(first_of_two(echo(b.typed[0].second)) + b.shown),
+                            seen);
     }
 }
 
@@ -494,10 +526,91 @@ TEST_F(Terminal, ASignalLeavesTheRestOfAFile)
         ASSERT_NE(moves, nullptr);
         start({"--computer=O", "--seed=42"}, "xterm", false, fileno(moves));
         ASSERT_TRUE(wait_for_prompt(its_o.substr(1) + "7\r\n")); // shown for a moment
-        kill(-pid, signal);
+        kill(-game, signal);
         EXPECT_EQ(finish(), 128 + signal);
         EXPECT_EQ(lseek(fileno(moves), 0, SEEK_CUR), 1);
         std::fclose(moves);
+    }
+}
+
+} // namespace
+
+namespace {
+
+struct Stop {
+    const char *name;
+    std::vector<std::string> args;
+    const char *term;
+    bool background;    // started as a job in the background
+    std::string before; // typed at the first prompt, if anything
+    std::string wait;   // what the game shows when the stop comes
+    const char *how;    // "ctrl-z" typed or "sigstop" sent; "" for the background's SIGTTIN
+    std::string shown;  // all of it, once q ends the run at the prompt or question shown again
+};
+
+const std::string board_0 = screen("123456789");
+const std::string back_at_1 = board_0 + p1; // what the screen shows at the first prompt
+std::string stopped_by(int signal)
+{
+    return "[stopped by signal " + std::to_string(signal) + "]\n";
+}
+
+// clang-format off
+const Stop stops[] = {
+    // Ctrl-Z stops the game by SIGTSTP, on the terminal's own screen; fg
+    // brings its screen back, cleared first, prompt included.
+    {"CtrlZ", {}, "xterm", false, "", "turn : ", "ctrl-z",
+     join({enter, title, clear, back_at_1, "^Z", leave, stopped_by(SIGTSTP),
+           enter, clear, back_at_1, "q\n", leave, back_at_1, stopped})},
+    // SIGSTOP cannot be caught: the continue alone brings the screen back.
+    {"Sigstop", {}, "xterm", false, "", "turn : ", "sigstop",
+     join({enter, title, clear, back_at_1, stopped_by(SIGSTOP),
+           clear, back_at_1, "q\n", leave, back_at_1, stopped})},
+    // A terminal without an alternate screen, or that gives no name, is cleared.
+    {"CtrlZOnLinux", {}, "linux", false, "", "turn : ", "ctrl-z",
+     join({title, clear, back_at_1, "^Z", stopped_by(SIGTSTP), clear, back_at_1, "q\n", stopped})},
+    {"CtrlZWithNoTerm", {}, nullptr, false, "", "turn : ", "ctrl-z",
+     join({title, clear, back_at_1, "^Z", stopped_by(SIGTSTP), clear, back_at_1, "q\n", stopped})},
+    // A dumb terminal is never cleared: the prompt is written again.
+    {"CtrlZOnDumb", {}, "dumb", false, "", "turn : ", "ctrl-z",
+     join({title, back_at_1, "^Z", stopped_by(SIGTSTP), p1.substr(1), "q\n", stopped})},
+    // At the question between games, on the terminal's own screen, the question again.
+    {"CtrlZAtTheQuestion", {"--games=2"}, "xterm", false, "1 4 2 5 3\n", "of 2.", "ctrl-z",
+     join({first_of_two("1 4 2 5 3\n"), after_first, "^Z", stopped_by(SIGTSTP),
+           "\tPress Enter for game 2 of 2.", "q\n", stopped_after_1})},
+    // In the background, plain text, until its read stops it (SIGTTIN) and fg
+    // brings it to the foreground, on its own screen.
+    {"InTheBackground", {}, "xterm", true, "", "turn : ", "",
+     join({title, back_at_1, stopped_by(SIGTTIN), enter, clear, back_at_1, "q\n", leave, back_at_1,
+           stopped})},
+};
+// clang-format on
+
+// After a stop of any kind, the game, back in the foreground, shows its
+// screen again from the top.
+TEST_F(Terminal, ComesBackFromTheTop)
+{
+    for (const Stop &s : stops) {
+        SCOPED_TRACE(s.name);
+        start(s.args, s.term, false, -1, "1", s.background);
+        if (!s.before.empty()) {
+            ASSERT_TRUE(wait_for_prompt());
+            type(s.before);
+        }
+        ASSERT_TRUE(wait_for_prompt(s.wait));
+        if (std::string(s.how) == "ctrl-z")
+            type("\x1a");
+        else if (std::string(s.how) == "sigstop")
+            kill(-game, SIGSTOP);
+        const size_t before = seen.size();
+        // Shown again after the stop; in the background, where the read stops
+        // the game, that may come with the first prompt, in one read.
+        while (seen.find("[stopped", s.background ? 0 : before) == std::string::npos ||
+               seen.compare(seen.size() - s.wait.size(), s.wait.size(), s.wait) != 0)
+            ASSERT_TRUE(wait_for_prompt(""));
+        type("q\n");
+        EXPECT_EQ(finish(), 0);
+        EXPECT_PRED_FORMAT2(same, on_terminal(s.shown), seen);
     }
 }
 
