@@ -12,6 +12,7 @@
 #include <cstring>
 #include <getopt.h>
 #include <iostream>
+#include <string>
 
 namespace {
 
@@ -30,7 +31,8 @@ const char help[] =
     "                       each side moves first in turn\n"
     "      --color[=WHEN]   colour the marks: auto (the default: alone or with\n"
     "                       --games, at a terminal, unless NO_COLOR is set),\n"
-    "                       always (--color alone) or never\n"
+    "                       always (--color alone) or never; also, as ls takes\n"
+    "                       them, tty and if-tty, yes and force, no and none\n"
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and the license and exit\n"
     "\n"
@@ -103,6 +105,14 @@ int refused(char *argv[])
         char *arg = argv[optind - 1];
         if (char *equals = std::strchr(arg, '='); equals != nullptr && equals > arg + 2)
             *equals = '\0'; // the value goes, unless no name is left
+        std::string candidates;
+        for (const option &l : long_options)
+            if (l.name != nullptr && std::strncmp(arg, "--", 2) == 0 && arg[2] != '\0' &&
+                std::strncmp(l.name, arg + 2, std::strlen(arg + 2)) == 0)
+                candidates += " '--" + std::string(l.name) + "'";
+        if (candidates.find(' ', 1) != std::string::npos) // more than one
+            return usage_error("option '", arg,
+                               "' is ambiguous; possibilities:", candidates.c_str());
         return usage_error("unknown option '", arg, "'");
     }
     if (o->has_arg == no_argument)
@@ -128,19 +138,60 @@ long long number_from(const char *text, long long most)
     return static_cast<long long>(n);
 }
 
-// Which of the three `words` the text names by its beginning, in either case
-// (-lh, --level=Med): its index, or -1 for none, or for an empty text.
-int word_of(const char *text, const char *const (&words)[3])
+// A word an option's value may be, and the setting it stands for.
+struct word {
+    const char *name;
+    int value;
+};
+
+const word levels[] = {{"easy", 0}, {"medium", 1}, {"hard", 2}};
+// --color's words, with GNU ls's synonyms.
+const word whens[] = {{"auto", 0},  {"tty", 0},   {"if-tty", 0}, {"always", 1}, {"yes", 1},
+                      {"force", 1}, {"never", 2}, {"no", 2},     {"none", 2}};
+const int no_word = -1, ambiguous = -2;
+
+// Whether `text` begins `name`, in either case.
+bool begins(const char *text, const char *name)
 {
-    const size_t length = std::strlen(text);
-    for (int i = 0; i < 3 && length > 0; i++) {
-        size_t n = 0;
-        while (n < length && std::tolower(static_cast<unsigned char>(text[n])) == words[i][n])
-            n++;
-        if (n == length)
-            return i;
+    for (; *text != '\0'; text++, name++)
+        if (std::tolower(static_cast<unsigned char>(*text)) != *name)
+            return false;
+    return true;
+}
+
+// The setting that the text names, as GNU programs read such values: a word
+// in full, or the beginning of words that all stand for one setting (-lh,
+// --color=n), in either case. no_word for none or an empty text; ambiguous
+// when it begins words for several, which `candidates` then lists.
+template <size_t n> int value_of(const char *text, const word (&words)[n], std::string &candidates)
+{
+    if (*text == '\0')
+        return no_word;
+    for (const word &w : words)
+        if (begins(text, w.name) && std::strlen(text) == std::strlen(w.name))
+            return w.value;
+    int found = no_word;
+    std::string last; // listed as 'a', 'b' or 'c'
+    for (const word &w : words) {
+        if (!begins(text, w.name))
+            continue;
+        if (!last.empty())
+            candidates += (candidates.empty() ? "" : ", ") + last;
+        last = "'" + std::string(w.name) + "'";
+        found = found == no_word || found == w.value ? w.value : ambiguous;
     }
-    return -1;
+    candidates += (candidates.empty() ? "" : " or ") + last;
+    return found;
+}
+
+// Refuses the value of option `name`, which must be one of `expected`.
+int bad_value(const char *name, const char *value, int found, const std::string &candidates,
+              const char *expected)
+{
+    if (found == ambiguous)
+        return usage_error("--", name, ": '", value,
+                           ("' is ambiguous; it could be " + candidates).c_str());
+    return usage_error("--", name, expected, value, "'");
 }
 
 // Takes the value of option `c`; -1 when it is good, else the exit status.
@@ -154,18 +205,19 @@ int take(int c, const char *value)
         computer = value[0] == 'x' || value[0] == 'X' ? 'X' : 'O';
         break;
     case 'l': {
-        static const char *const levels[] = {"easy", "medium", "hard"};
-        const int found = word_of(value, levels);
+        std::string candidates;
+        const int found = value_of(value, levels, candidates);
         if (found < 0)
-            return usage_error("--", name, " takes easy, medium or hard, not '", value, "'");
+            return bad_value(name, value, found, candidates, " takes easy, medium or hard, not '");
         computer_level = static_cast<level>(found);
         break;
     }
     case color_option: {
-        static const char *const whens[] = {"auto", "always", "never"};
-        const int found = value == nullptr ? 1 : word_of(value, whens); // --color alone: always
+        std::string candidates;
+        const int found =
+            value == nullptr ? 1 : value_of(value, whens, candidates); // alone: always
         if (found < 0)
-            return usage_error("--", name, " takes auto, always or never, not '", value, "'");
+            return bad_value(name, value, found, candidates, " takes auto, always or never, not '");
         colour_when = static_cast<colouring>(found);
         break;
     }

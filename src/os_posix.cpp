@@ -9,11 +9,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <initializer_list>
-#include <utility>
 #include <sys/select.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 // Waits until fd can be read (or written), has hung up or has failed; false if
 // the wait itself failed. select, not poll: macOS's poll does not work on terminals.
@@ -93,9 +93,9 @@ long os_read(char *buf, long size)
 // foreground, and on the terminal's own screen when a run ends without a
 // verdict. The signal handlers read these; stops and continues are held off
 // while they change.
-static volatile sig_atomic_t on_own_screen = 0; // the alternate screen is showing
+static volatile sig_atomic_t on_own_screen = 0;     // the alternate screen is showing
 static volatile sig_atomic_t own_screen_wanted = 0; // a game is on, and would show on it
-static volatile sig_atomic_t colours_used = 0;  // colour may be on: reset it on the way out
+static volatile sig_atomic_t colours_used = 0;      // colour may be on: reset it on the way out
 static char shown[65536];
 static volatile sig_atomic_t shown_size = 0;
 
@@ -315,7 +315,8 @@ static void catch_stops()
     if (caught || isatty(STDOUT_FILENO) != 1)
         return;
     caught = true;
-    for (const auto &[signal, handler] : {std::pair{SIGTSTP, stop}, std::pair{SIGCONT, come_back}}) {
+    for (const auto &[signal, handler] :
+         {std::pair{SIGTSTP, stop}, std::pair{SIGCONT, come_back}}) {
         struct sigaction action = {};
         if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN)
             continue;
@@ -367,8 +368,7 @@ bool os_output_is_seen()
         return true;
     if (S_ISREG(out.st_mode))
         return false;
-    return !(S_ISCHR(out.st_mode) && stat("/dev/null", &null) == 0 &&
-             out.st_rdev == null.st_rdev);
+    return !(S_ISCHR(out.st_mode) && stat("/dev/null", &null) == 0 && out.st_rdev == null.st_rdev);
 }
 
 bool os_in_foreground()

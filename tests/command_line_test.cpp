@@ -43,6 +43,7 @@ Answer read(const std::vector<std::string> &args)
     games = 1;
     alternate = swapped = false;
     wins[0] = wins[1] = draws = 0;
+    colour_when = colouring::automatic;
     std::stringbuf out, err;
     std::streambuf *old_out = std::cout.rdbuf(&out);
     std::streambuf *old_err = std::cerr.rdbuf(&err);
@@ -119,6 +120,13 @@ const Refusal answers[] = {
     {{"--", "-h"}, "", "tictactoe: unexpected argument '-h'" + try_help, 64},
     {{"--help=me"}, "", "tictactoe: option '--help' takes no value" + try_help, 64},
     {{"--vers=1"}, "", "tictactoe: option '--version' takes no value" + try_help, 64},
+    // A beginning that fits several options, or values for several settings.
+    {{"--c", "O"}, "", "tictactoe: option '--c' is ambiguous; possibilities: '--computer' '--color'" + try_help, 64},
+    {{"--co=always"}, "", "tictactoe: option '--co' is ambiguous; possibilities: '--computer' '--color'" + try_help, 64},
+    {{"--color=a"}, "", "tictactoe: --color: 'a' is ambiguous; it could be 'auto' or 'always'" + try_help, 64},
+    {{"--color=A"}, "", "tictactoe: --color: 'A' is ambiguous; it could be 'auto' or 'always'" + try_help, 64},
+    {{"--color=maybe"}, "", "tictactoe: --color takes auto, always or never, not 'maybe'" + try_help, 64},
+    {{"--color="}, "", "tictactoe: --color takes auto, always or never, not ''" + try_help, 64},
 };
 // clang-format on
 
@@ -213,6 +221,31 @@ TEST(CommandLine, StartsAGame)
 }
 
 // The manual page and --help name the same options.
+// --color's words, in full or cut short, GNU ls's synonyms among them; a
+// beginning shared only by words of one setting names that setting.
+TEST(CommandLine, ColourWords)
+{
+    const struct {
+        const char *arg;
+        colouring when;
+    } cases[] = {
+        {"--color", colouring::always},         {"--color=always", colouring::always},
+        {"--color=al", colouring::always},      {"--color=yes", colouring::always},
+        {"--color=FORCE", colouring::always},   {"--color=f", colouring::always},
+        {"--color=auto", colouring::automatic}, {"--color=au", colouring::automatic},
+        {"--color=tty", colouring::automatic},  {"--color=if-tty", colouring::automatic},
+        {"--color=i", colouring::automatic},    {"--color=never", colouring::never},
+        {"--color=no", colouring::never},       {"--color=none", colouring::never},
+        {"--color=n", colouring::never},        {"--colo=No", colouring::never},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arg);
+        const Answer r = read({c.arg});
+        EXPECT_EQ(r.status, -1) << r.err;
+        EXPECT_EQ(colour_when, c.when);
+    }
+}
+
 TEST(CommandLine, HelpAndManualPageAgree)
 {
     const std::string help_text = read({"--help"}).out;

@@ -227,9 +227,9 @@ protected:
         }
         if (pid < 0)
             return -1;
-        const int status = end_of(pid, std::max(deadline, std::chrono::steady_clock::now() +
-                                                              std::chrono::seconds(2)),
-                                  hung);
+        const int status = end_of(
+            pid, std::max(deadline, std::chrono::steady_clock::now() + std::chrono::seconds(2)),
+            hung);
         if (hung)
             kill(-game, SIGKILL); // the shell has not reaped it: its group is its own still
         pid = game = -1;
@@ -477,10 +477,28 @@ std::string echo(std::string keys)
 std::string first_of_two(const std::string &typed)
 {
     auto board = [](const char *grid) { return screen(grid, two_players, game_1) + help; };
-    return join({enter, title, clear, board("123456789"), p1, typed, clear, board("X23456789"), p2,
-                 clear, board("X23O56789"), p1, clear, board("XX3O56789"), p2, clear,
-                 board("XX3OO6789"), p1, leave, screen("XXXOO6789", two_players, game_1),
-                 won_by(1, 'X'), "\n"});
+    return join({enter,
+                 title,
+                 clear,
+                 board("123456789"),
+                 p1,
+                 typed,
+                 clear,
+                 board("X23456789"),
+                 p2,
+                 clear,
+                 board("X23O56789"),
+                 p1,
+                 clear,
+                 board("XX3O56789"),
+                 p2,
+                 clear,
+                 board("XX3OO6789"),
+                 p1,
+                 leave,
+                 screen("XXXOO6789", two_players, game_1),
+                 won_by(1, 'X'),
+                 "\n"});
 }
 
 // With several games at a terminal, the next waits for Enter, pressed after the
