@@ -237,6 +237,27 @@ int end_of(pid_t pid, std::chrono::steady_clock::time_point deadline, bool &hung
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// Why strace cannot inject signals here, or "" when it can.
+std::string strace_missing()
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int nowhere = open("/dev/null", O_WRONLY);
+        dup2(nowhere, 1);
+        dup2(nowhere, 2);
+        execlp("strace", "strace", "-qq", "-o", "/dev/null", "-e", "trace=none", "true", nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid)
+        return "cannot start strace";
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
+        return "strace is not installed (Debian and Ubuntu: strace)";
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "strace cannot trace here: ptrace is not allowed";
+    return "";
+}
+
 int reset_socket(const std::string &input)
 {
     int s[2];

@@ -61,6 +61,9 @@ Outcome play_game(const std::vector<std::string> &lines, const Launch &setup = {
 // if none could be made.
 int reset_socket(const std::string &input);
 
+// Why strace cannot inject signals into the game here, or "" when it can.
+std::string strace_missing();
+
 // A file holding `text`, open at its start, for a game's standard input; nullptr
 // if none could be made.
 FILE *file_of(const std::string &text);

@@ -145,7 +145,7 @@ protected:
                 if (!background)
                     tcsetpgrp(1, getpid());
                 sigprocmask(SIG_UNBLOCK, &ttou, nullptr);
-                exec_game(args);
+                exec_game(args, through);
             }
             setpgid(game, game);
             if (!background)
@@ -239,6 +239,7 @@ protected:
     std::string traps, mark, path;
     pid_t pid = -1;  // the shell that runs the game, the leader of the terminal's session
     pid_t game = -1; // the game, the leader of its job's process group
+    std::vector<std::string> through; // a command that runs the game (strace ...), if any
     bool hung = false;
     std::chrono::steady_clock::time_point deadline; // the game is ended then, whatever it does
     int master = -1;
@@ -629,6 +630,39 @@ TEST_F(Terminal, ComesBackFromTheTop)
         type("q\n");
         EXPECT_EQ(finish(), 0);
         EXPECT_PRED_FORMAT2(same, on_terminal(s.shown), seen);
+    }
+}
+
+// The last change of colours written in `s`: an SGR code, or "" if none.
+std::string last_colours(const std::string &s)
+{
+    for (size_t at = s.rfind("\033["); at != std::string::npos;
+         at = at == 0 ? std::string::npos : s.rfind("\033[", at - 1)) {
+        const size_t end = s.find_first_not_of("0123456789;", at + 2);
+        if (end != std::string::npos && s[end] == 'm')
+            return s.substr(at, end - at + 1);
+    }
+    return "";
+}
+
+// A signal that ends the game wherever it lands, between a colour and its end
+// too, leaves the terminal's own colours on a terminal without an alternate
+// screen: strace sends SIGINT as the game makes its nth write.
+TEST_F(Terminal, ASignalLeavesNoColourOn)
+{
+    if (const std::string why = strace_missing(); !why.empty())
+        GTEST_SKIP() << "skipped the signals sent during a write: " << why;
+    for (int n = 1; n <= 20; n++) {
+        SCOPED_TRACE("SIGINT at write " + std::to_string(n));
+        FILE *moves = file_of("5 q\n");
+        ASSERT_NE(moves, nullptr);
+        through = {"strace", "-qq", "-o", "/dev/null", "-e", "trace=write",
+                   "-e", "inject=write:signal=INT:when=" + std::to_string(n)};
+        start({"--computer=O", "--seed=42", "--color=always"}, "linux", false, fileno(moves));
+        EXPECT_EQ(finish(), 128 + SIGINT);
+        std::fclose(moves);
+        const std::string last = last_colours(seen);
+        EXPECT_TRUE(last.empty() || last == "\033[0m") << visible(seen);
     }
 }
 

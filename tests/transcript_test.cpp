@@ -498,27 +498,6 @@ TEST(FileInput, AReaderGoneDuringRefusalsLeavesTheRest)
     std::fclose(file);
 }
 
-// Why strace cannot inject signals here, or "" when it can.
-std::string strace_missing()
-{
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int nowhere = open("/dev/null", O_WRONLY);
-        dup2(nowhere, 1);
-        dup2(nowhere, 2);
-        execlp("strace", "strace", "-qq", "-o", "/dev/null", "-e", "trace=none", "true", nullptr);
-        _exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid)
-        return "cannot start strace";
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
-        return "strace is not installed (Debian and Ubuntu: strace)";
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "strace cannot trace here: ptrace is not allowed";
-    return "";
-}
-
 // A signal that ends a run from a file, whenever it lands, even while a read
 // moves the file past bytes the game has not used, leaves the file just after
 // the last byte used: strace sends it as the first, or the second, read of the
@@ -654,6 +633,24 @@ const OnePlayerGame one_player_games[] = {
     {"ComputerOLoses", {"--seed=5", "--level=easy"}, 'O', "EASY", "1523794", you_won},
 };
 // clang-format on
+
+// Without --seed, the computer's choices differ from run to run: of eight
+// runs in which easy opens, not all open on the same box (all would by
+// chance about twice in ten million).
+TEST(GamesWithOptions, UnseededRunsDiffer)
+{
+    const std::string opens = "Computer's turn [X] : ";
+    std::set<char> boxes;
+    for (int run = 0; run < 8; run++) {
+        Launch setup;
+        setup.args = {"--computer=X", "--level=easy"};
+        const Outcome r = run_game("", setup);
+        const size_t at = r.out.find(opens);
+        ASSERT_NE(at, std::string::npos) << r.out;
+        boxes.insert(r.out[at + opens.size()]);
+    }
+    EXPECT_GT(boxes.size(), 1U);
+}
 
 TEST(GamesWithOptions, OnePlayer)
 {
