@@ -1,6 +1,7 @@
 // The game's system primitives on Windows.
 #include "os.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -90,9 +91,25 @@ void os_unread()
     resume_at = -1;
 }
 
-// Windows has no such signals: Ctrl-C simply ends the game, and the file is
-// left where the game's reads left it.
-void os_hand_back_on_signals() {}
+// The console's attributes as the game found them, once it has painted.
+static std::atomic<WORD> plain_attributes{0};
+static std::atomic<bool> painted{false};
+
+// Ctrl-C, Ctrl-Break and the window's closing end the game wherever it is: the
+// console's colours are put back first, then the system ends it as it would.
+static BOOL WINAPI put_colours_back(DWORD)
+{
+    if (painted)
+        SetConsoleTextAttribute(GetStdHandle(STD_OUTPUT_HANDLE), plain_attributes);
+    return FALSE;
+}
+
+// Windows has no such signals: Ctrl-C simply ends the game, its colours put
+// back, and the file is left where the game's reads left it.
+void os_hand_back_on_signals()
+{
+    SetConsoleCtrlHandler(put_colours_back, TRUE);
+}
 
 bool os_input_is_terminal()
 {
@@ -152,15 +169,16 @@ bool os_colours_wanted()
 const char *os_paint(int kind)
 {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-    static WORD plain = 0;
     static bool known = false;
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (!known && GetConsoleScreenBufferInfo(out, &info)) {
-        plain = info.wAttributes;
+        plain_attributes = info.wAttributes;
         known = true;
     }
     if (!known)
         return "";
+    const WORD plain = plain_attributes;
+    painted = painted || kind != 0;
     const WORD background = plain & 0xf0;
     const WORD x = FOREGROUND_RED;
     const WORD o = FOREGROUND_GREEN | FOREGROUND_BLUE;
