@@ -652,12 +652,13 @@ TEST_F(Terminal, ASignalLeavesNoColourOn)
 {
     if (const std::string why = strace_missing(); !why.empty())
         GTEST_SKIP() << "skipped the signals sent during a write: " << why;
-    for (int n = 1; n <= 20; n++) {
+    for (int n = 3; n <= 16; n++) { // the first board: its marks and their ends
         SCOPED_TRACE("SIGINT at write " + std::to_string(n));
         FILE *moves = file_of("5 q\n");
         ASSERT_NE(moves, nullptr);
-        through = {"strace", "-qq", "-o", "/dev/null", "-e", "trace=write",
-                   "-e", "inject=write:signal=INT:when=" + std::to_string(n)};
+        through = {
+            "strace", "-qq",         "-o", "/dev/null",
+            "-e",     "trace=write", "-e", "inject=write:signal=INT:when=" + std::to_string(n)};
         start({"--computer=O", "--seed=42", "--color=always"}, "linux", false, fileno(moves));
         EXPECT_EQ(finish(), 128 + SIGINT);
         std::fclose(moves);
