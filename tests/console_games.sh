@@ -198,6 +198,20 @@ window() {
     echo "ok     $name (bare)"
 }
 
+# from_file: a bare game whose input is a file, not the console, has no window
+# of its own to keep open, whatever the console's count of processes: it ends
+# without asking for Enter.
+from_file() {
+    local moves
+    moves=$(mktemp)
+    printf '1 4 2 5 3\n' >"$moves"
+    launch bare "< $(printf %q "$moves")"
+    wait_for "$(printf '%s\n' "$x_wins" 'PROMPT>')" 2
+    end_session
+    rm -f "$moves"
+    echo "ok     input from a file at a console asks nothing at the end (bare)"
+}
+
 # closing_keys: text, then Ctrl-Z, then Enter at a window's closing question is
 # an Enter, since Ctrl-Z ends the input only at a line's start: the window closes.
 closing_keys() {
@@ -246,10 +260,11 @@ blind() {
     echo "ok     $name ($how)"
 }
 
-# at_question NAME HOW KEY LINE...: after the first of three games, KEY and
-# Enter answer the question between games; the screen's last lines are then the
-# LINEs. q stops the run with the score of the games finished; at a Windows
-# console, Ctrl-Z ends the input, and the run with it.
+# at_question NAME HOW KEYS LINE...: after the first of three games, the KEYS
+# (tmux's names, split at blanks) and Enter answer the question between games;
+# the screen's last lines are then the LINEs. q stops the run with the score of
+# the games finished; at a Windows console, Ctrl-Z at the start of the line
+# ends the input, and the run with it, and after other keys is no end.
 at_question() {
     local name=$1 how=$2 key=$3
     shift 3
@@ -257,7 +272,8 @@ at_question() {
     wait_for 'Player-1[X]turn:' 1
     tmux send-keys -t game '1 4 2 5 3' Enter
     wait_for 'PressEnterforgame2of3.' 1
-    tmux send-keys -t game "$key" Enter
+    # shellcheck disable=SC2086 # the keys are split as documented
+    tmux send-keys -t game $key Enter
     wait_for "$(printf '%s\n' "$@")" $#
     end_session
     echo "ok     $name ($how)"
@@ -355,11 +371,14 @@ colours $how
 [ -n "$wine" ] || own_screen
 [ -z "$wine" ] || at_question "Ctrl-Z at the question between games" cmd C-z \
     'PressEnterforgame2of3.^Z' 'tictactoe:inputendedbeforethenextgame' 'PROMPT>'
+[ -z "$wine" ] || at_question "text, Ctrl-Z and Enter at the question: the next game" cmd 'a C-z' \
+    "$help" 'Player-1[X]turn:'
 if [ -n "$shared_console" ]; then
     echo "skipped the windows of their own: wine64 shares the console with the emulated game"
 elif [ -n "$wine" ]; then
     play "X wins in a window of its own" bare - "$x_wins" 1 4 2 5 3
     closing_keys
+    from_file
     window "--help in a window of its own" - 'thecommandlinewaswrong.' --help
     window "a bad option in a window of its own" - \
         "tictactoe:unknownoption'--bogus';README.txt(\"Options\")tellshowtoaddoptionstoashortcut" --bogus
