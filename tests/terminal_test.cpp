@@ -115,6 +115,9 @@ protected:
                 close(fd);
             if (input >= 0 && dup2(input, 0) < 0)
                 _exit(126);
+            // Standard error stays the terminal, where the shell writes too.
+            if (output >= 0 && dup2(output, 1) < 0)
+                _exit(126);
             if (nonblocking)
                 fcntl(0, F_SETFL, O_NONBLOCK);
             setenv("PATH", path.c_str(), 1);
@@ -143,13 +146,13 @@ protected:
             if (game == 0) {
                 setpgid(0, 0);
                 if (!background)
-                    tcsetpgrp(1, getpid());
+                    tcsetpgrp(2, getpid());
                 sigprocmask(SIG_UNBLOCK, &ttou, nullptr);
                 exec_game(args, through);
             }
             setpgid(game, game);
             if (!background)
-                tcsetpgrp(1, game);
+                tcsetpgrp(2, game);
             (void)!write(report[1], &game, sizeof game);
             int status = 0;
             for (;;) {
@@ -162,18 +165,18 @@ protected:
                     break;
                 const std::string stopped =
                     "[stopped by signal " + std::to_string(WSTOPSIG(status)) + "]\n";
-                (void)!write(1, stopped.data(), stopped.size());
-                tcsetpgrp(1, game);
+                (void)!write(2, stopped.data(), stopped.size());
+                tcsetpgrp(2, game);
                 kill(-game, SIGCONT);
             }
-            tcsetpgrp(1, getpgrp());
+            tcsetpgrp(2, getpgrp());
             fcntl(0, F_SETFL, O_NONBLOCK);
             char left[256];
             const ssize_t n = isatty(0) == 1 ? read(0, left, sizeof left) : 0;
             if (n > 0) {
                 const std::string shown =
                     "[left for the shell: " + std::string(left, static_cast<size_t>(n)) + "]";
-                (void)!write(1, shown.data(), shown.size());
+                (void)!write(2, shown.data(), shown.size());
             }
             _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
         }
@@ -240,6 +243,7 @@ protected:
     pid_t pid = -1;  // the shell that runs the game, the leader of the terminal's session
     pid_t game = -1; // the game, the leader of its job's process group
     std::vector<std::string> through; // a command that runs the game (strace ...), if any
+    int output = -1; // when set, the game's standard output instead of the terminal
     bool hung = false;
     std::chrono::steady_clock::time_point deadline; // the game is ended then, whatever it does
     int master = -1;
@@ -664,6 +668,22 @@ TEST_F(Terminal, ASignalLeavesNoColourOn)
         std::fclose(moves);
         const std::string last = last_colours(seen);
         EXPECT_TRUE(last.empty() || last == "\033[0m") << visible(seen);
+    }
+}
+
+// Where the output shows no one the computer's move (a file, /dev/null), keys
+// typed ahead at the terminal all count: 5, 1 and 9, then q, typed at once.
+TEST_F(Terminal, KeysTypedAheadCountWhereNothingIsShown)
+{
+    for (const char *where : {"file", "/dev/null"}) {
+        SCOPED_TRACE(where);
+        FILE *out = std::string(where) == "file" ? std::tmpfile() : std::fopen(where, "w");
+        ASSERT_NE(out, nullptr);
+        output = fileno(out);
+        start({"--computer=O", "--level=medium", "--seed=1"});
+        type("5\n1\n9\nq\n");
+        EXPECT_EQ(finish(), 0) << "not all the keys counted";
+        std::fclose(out);
     }
 }
 
