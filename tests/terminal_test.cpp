@@ -206,7 +206,8 @@ protected:
                 ADD_FAILURE() << "the game waits without showing its prompt";
                 kill(-game, SIGKILL);
                 end_of(pid, std::chrono::steady_clock::now(), hung);
-                pid = -1;
+                hung = true;
+                pid = game = -1;
                 return false;
             }
             char buf[4096];
