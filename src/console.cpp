@@ -34,6 +34,7 @@ namespace {
 
 const long buffer_size = 65536;
 
+bool plain = false;  // plain lines only: no screen of the game's own, no clearing
 int read_errno = 0;  // errno of the read that failed, 0 while none has
 int write_errno = 0; // the same for a write
 
@@ -178,6 +179,17 @@ bool players_at_console()
     return on_console() && os_input_is_terminal();
 }
 
+bool screen_reader_running()
+{
+    return os_screen_reader_running();
+}
+
+void plain_screen()
+{
+    plain = true;
+    os_plain_screen();
+}
+
 bool in_own_window()
 {
     return own_window(os_console_processes());
@@ -189,22 +201,22 @@ int input_error()
 }
 
 // Each writes what was written before first: the system writes its screen's
-// codes, or calls its console, itself.
+// codes, or calls its console, itself. Plain lines touch no screen.
 void open_screen()
 {
-    if (on_console() && std::cout.flush())
+    if (on_console() && !plain && std::cout.flush())
         os_open_screen();
 }
 
 void clear_screen(bool last)
 {
-    if (on_console() && std::cout.flush())
+    if (on_console() && !plain && std::cout.flush())
         os_clear_screen(last);
 }
 
 void close_screen()
 {
-    if (on_console() && std::cout.flush())
+    if (on_console() && !plain && std::cout.flush())
         os_close_screen();
 }
 
@@ -235,9 +247,9 @@ reply read_number(int &n)
         std::cin.setstate(std::ios::eofbit | std::ios::failbit);
         return reply::ended;
     }
-    if (stops(c)) {
+    if (stops(c) || c == 'b' || c == 'B') {
         skip_line(from);
-        return used(reply::stop);
+        return used(stops(c) ? reply::stop : reply::board);
     }
     const bool negative = c == '-';
     if (c == '-' || c == '+')
@@ -266,9 +278,9 @@ reply read_number(int &n)
     return used(number ? reply::number : reply::not_a_number);
 }
 
-void show_for_a_moment()
+void show_for_a_moment(bool pause)
 {
-    if (on_console() && std::cout.flush() && os_in_foreground())
+    if (std::cout.flush() && pause && on_console() && os_in_foreground())
         std::this_thread::sleep_for(std::chrono::milliseconds(800));
     if (os_output_is_seen())
         os_discard_typed();
@@ -287,6 +299,8 @@ reply wait_for_enter()
         read_errno = errno;
     if (entered != 1)
         return reply::ended;
+    if (first == 'b' || first == 'B')
+        return reply::board;
     return stops(first) ? reply::stop : reply::enter;
 }
 

@@ -13,6 +13,11 @@ bool on_console();
 // True when the players both read and type at a terminal: standard output and
 // standard input are one.
 bool players_at_console();
+// True when the system says that a screen reader is running for the console.
+bool screen_reader_running();
+// From now on, plain lines only: no screen of the game's own, no clearing, no
+// colours, whatever the terminal.
+void plain_screen();
 // True when the game runs in a console window opened for it alone.
 bool in_own_window();
 // The errno of a read of standard input that failed; 0 if none did.
@@ -37,24 +42,27 @@ void paint_as(colour c);
 
 // What the players answered: at a prompt, a number, something else, or a word
 // that begins with q (quit, Q...) to stop the run; at a question, Enter or such
-// a word; or nothing, the input having ended or failed.
-enum class reply { number, not_a_number, enter, stop, ended };
+// a word; at either, a word that begins with b or B, to hear the board; or
+// nothing, the input having ended or failed.
+enum class reply { number, not_a_number, enter, stop, board, ended };
 // Reads the players' next answer into `n`: white space skipped, line ends
 // included, then an optional sign and decimal digits up to the first character
 // that cannot go on with them, which is left for the next answer. Anything
 // that is not a number of an int's range (a letter, a lone sign, a number
 // beyond an int, which still gives 0 or the nearest int) is not_a_number, and
 // the rest of its line is thrown away. A word that begins with q or Q is
-// stop, its line used up. ended, with std::cin false, when nothing but white
+// stop, and one that begins with b or B board, its line used up. ended, with std::cin false, when nothing but white
 // space is left before the end of input, or a read has failed; an end of
 // input seen after a number leaves std::cin at its end.
 reply read_number(int &n);
-// At a terminal, shows what has been written and gives the players a moment to
-// see it; keys typed meanwhile at a terminal are dropped, as typed blind.
-void show_for_a_moment();
+// Shows what has been written and, at a terminal, if `pause`, gives the
+// players a moment to see it; keys typed meanwhile at a terminal are dropped,
+// as typed blind, unless the output shows nothing (a file, /dev/null).
+void show_for_a_moment(bool pause = true);
 // Drops what was read or typed so far, shows what has been written (a question),
 // and waits for a line typed after it: enter, or stop when its first word
-// begins with q or Q; ended when output or input failed, or input ended, first.
+// begins with q or Q, or board when with b or B; ended when output or input
+// failed, or input ended, first.
 reply wait_for_enter();
 // Says on standard error that standard output failed; returns the exit status for it.
 int output_failed();

@@ -6,15 +6,19 @@
 #include <cstring>
 #include <iostream>
 
-colouring colour_when = colouring::automatic;
+when_on colour_when = when_on::automatic;
+when_on accessible_when = when_on::automatic;
+bool accessible = false;
 
 // Whether the marks are coloured: always or never as asked, or by default on
 // the screens that are the game's own (alone, or several games) where the
 // screen can show colours and the player has not turned them off (NO_COLOR).
 static bool coloured()
 {
-    if (colour_when != colouring::automatic)
-        return colour_when == colouring::always;
+    if (accessible)
+        return false;
+    if (colour_when != when_on::automatic)
+        return colour_when == when_on::always;
     return (computer != 0 || games > 1) && colours_wanted();
 }
 
@@ -77,6 +81,8 @@ static void legend_name(char mark)
 
 void display_board()
 {
+    if (accessible) // the board is said when the player asks
+        return;
     // The grid as a new game shows it: every digit in it is the box of that
     // number, and is replaced by what the cell now holds.
     static const char numbered[] = "\t\t     |     |    \n"

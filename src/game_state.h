@@ -20,8 +20,12 @@ extern int wins[2];     // the games player 1 (the person) and player 2 (the com
 extern int draws;       // the games drawn
 extern bool stopped;    // whether a player has asked to stop the run
 
-enum class colouring { automatic, always, never };
-extern colouring colour_when; // --color: when the marks are coloured
+// --color and --accessible: by default (as the terminal and the environment
+// say), always or never.
+enum class when_on { automatic, always, never };
+extern when_on colour_when;     // when the marks are coloured
+extern when_on accessible_when; // when the game speaks in plain lines
+extern bool accessible;         // whether it does, as decided from the command line
 
 enum class level { easy, medium, hard };
 extern char computer;        // the mark the computer plays, or 0 when two people play
@@ -36,6 +40,11 @@ const char *name_of(int player);
 const char *title();
 // Writes the score so far: each player's wins by name, then the draws.
 void write_score();
+// Whether the game speaks in plain lines, for a screen reader or a braille
+// display: as `when` says, or by default where the environment variable
+// ACCESSIBLE holds `variable` (nullptr when unset) other than "" and "0", or
+// `screen_reader()` says that one is running.
+bool accessible_wanted(when_on when, const char *variable, bool (*screen_reader)());
 // Reads the command line into the run's settings. Returns -1 when the games are
 // to be played, or else the exit status, having answered --help or --version
 // or named what is wrong with the command line.
@@ -64,5 +73,24 @@ int computer_moves();
 int computer_choice();
 // Makes the computer's choices repeat for the same seed and the same moves.
 void seed_computer(unsigned long seed);
+
+// The game in plain lines (--accessible), each ending its line unless it asks:
+// the opening, once a run; who plays which mark, at each game's start; the
+// prompt; the move just made, by the player the turn has passed from; a
+// refusal of a taken box, or of what is no box; the board, row by row; the
+// verdict, with the line or lines that won; the score after a game, and the
+// final one after the last; the run stopped after `finished` games; the
+// question before the next game.
+void say_opening();
+void say_game_start();
+void say_prompt();
+void say_move(int box);
+void say_taken(int box);
+void say_not_a_box();
+void say_board();
+void say_verdict();
+void say_score();
+void say_stopped(int finished);
+void say_next_game();
 
 #endif

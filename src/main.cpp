@@ -23,7 +23,9 @@
 static void verdict()
 {
     const char winner = turn == 'X' ? 'O' : 'X';
-    if (draw)
+    if (accessible)
+        say_verdict();
+    else if (draw)
         std::cout << "\nGAME DRAW!!!\n";
     else if (computer != 0)
         std::cout << (winner == computer ? "\nYou have lost: the computer has won the game"
@@ -58,8 +60,11 @@ static int input_failed(const char *when, bool line_open = true)
 static int game_stopped(int finished)
 {
     close_screen();
-    std::cout << "\n\tGame stopped.\n";
-    if (games > 1) {
+    if (accessible)
+        say_stopped(finished);
+    else
+        std::cout << "\n\tGame stopped.\n";
+    if (games > 1 && !accessible) {
         std::cout << "\tFinal score after " << finished << " of " << games << " games - ";
         write_score();
         std::cout << '\n';
@@ -71,7 +76,10 @@ static int game_stopped(int finished)
 static int play_game()
 {
     open_screen();
-    std::cout << title();
+    if (accessible)
+        say_game_start();
+    else
+        std::cout << title();
     while (gameover()) {
         display_board();
         if (turn == computer)
@@ -93,6 +101,10 @@ static int play_game()
 // The score after the game just played, on a line of its own.
 static void score()
 {
+    if (accessible) {
+        say_score();
+        return;
+    }
     if (game_number < games)
         std::cout << "\tAfter game " << game_number << " of " << games << " - ";
     else
@@ -106,6 +118,10 @@ static int play(int argc, char *argv[])
 {
     if (const int status = read_command_line(argc, argv); status >= 0)
         return status;
+    if (accessible) {
+        plain_screen();
+        say_opening();
+    }
 
     for (game_number = 1; game_number <= games; game_number++) {
         if (game_number > 1)
@@ -118,7 +134,7 @@ static int play(int argc, char *argv[])
         if (const int status = play_game(); status >= 0)
             return status;
         // A shell, or the score, starts where the cursor is left.
-        if ((on_console() || games > 1) && !draw)
+        if ((on_console() || games > 1) && !draw && !accessible)
             std::cout << '\n';
         if (games > 1) {
             if (draw)
@@ -132,8 +148,19 @@ static int play(int argc, char *argv[])
         if (!last && std::cin.eof())
             return input_failed("before the next game", false);
         if (!last && players_at_console()) {
-            std::cout << "\tPress Enter for game " << game_number + 1 << " of " << games << '.';
-            const reply r = wait_for_enter();
+            reply r = reply::board;
+            while (r == reply::board) {
+                if (accessible)
+                    say_next_game();
+                else
+                    std::cout << "\tPress Enter for game " << game_number + 1 << " of " << games
+                              << '.';
+                r = wait_for_enter();
+                if (r == reply::board && !accessible)
+                    r = reply::enter; // any line starts the next game
+                if (r == reply::board)
+                    say_board();
+            }
             if (r == reply::stop)
                 return game_stopped(game_number);
             if (r != reply::enter)

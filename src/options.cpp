@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <getopt.h>
 #include <iostream>
@@ -29,6 +30,10 @@ const char help[] =
     "                       to 1000 (the default is 1)\n"
     "  -a, --alternate      with --games, the marks swap after every game, so\n"
     "                       each side moves first in turn\n"
+    "      --accessible[=WHEN]\n"
+    "                       plain lines for a screen reader or a braille display:\n"
+    "                       auto (the default: where ACCESSIBLE is set and not\n"
+    "                       0), always (--accessible alone) or never\n"
     "      --color[=WHEN]   colour the marks: auto (the default: alone or with\n"
     "                       --games, at a terminal, unless NO_COLOR is set),\n"
     "                       always (--color alone) or never; also, as ls takes\n"
@@ -49,7 +54,8 @@ const char version[] = "tictactoe " TICTACTOE_VERSION "\n" TICTACTOE_COPYRIGHT "
                        "no warranty. See the LICENSE file for the terms.\n";
 
 const int usage_status = 64;  // EX_USAGE
-const int color_option = 256; // --color has no short name
+const int color_option = 256; // --color and --accessible have no short names
+const int accessible_option = 257;
 const int most_games = 1000;
 
 // '+': the options end at the first argument that is not one; ':': a missing
@@ -64,6 +70,7 @@ const option long_options[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {"color", optional_argument, nullptr, color_option},
+    {"accessible", optional_argument, nullptr, accessible_option},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -212,13 +219,14 @@ int take(int c, const char *value)
         computer_level = static_cast<level>(found);
         break;
     }
-    case color_option: {
+    case color_option:
+    case accessible_option: {
         std::string candidates;
         const int found =
             value == nullptr ? 1 : value_of(value, whens, candidates); // alone: always
         if (found < 0)
             return bad_value(name, value, found, candidates, " takes auto, always or never, not '");
-        colour_when = static_cast<colouring>(found);
+        (c == color_option ? colour_when : accessible_when) = static_cast<when_on>(found);
         break;
     }
     case 's': {
@@ -244,6 +252,15 @@ int take(int c, const char *value)
 }
 
 } // namespace
+
+bool accessible_wanted(when_on when, const char *variable, bool (*screen_reader)())
+{
+    if (when != when_on::automatic)
+        return when == when_on::always;
+    if (variable != nullptr && *variable != '\0' && std::strcmp(variable, "0") != 0)
+        return true;
+    return screen_reader();
+}
 
 int read_command_line(int argc, char *argv[])
 {
@@ -273,5 +290,8 @@ int read_command_line(int argc, char *argv[])
     if (alternate && games == 1)
         return usage_error(
             "--alternate swaps the marks between games: it needs --games of 2 or more");
+    accessible = accessible_wanted(accessible_when,
+                                   std::getenv("ACCESSIBLE"), // NOLINT(concurrency-mt-unsafe)
+                                   screen_reader_running);
     return -1;
 }

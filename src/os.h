@@ -66,6 +66,12 @@ bool os_colours_wanted();
 // to write, where the terminal takes them; a console is painted by the
 // system's own calls, and "" returned.
 const char *os_paint(int kind);
+// From now on, the screen on standard output gets plain lines only: no screen
+// of its own, no clearing, no colours.
+void os_plain_screen();
+// True when standard output is a console and the system says that a screen
+// reader is running (Windows); false elsewhere.
+bool os_screen_reader_running();
 // How many processes share the console window that both standard input and
 // output are: 1 when it was opened for the game alone and closes as soon as it
 // exits (a double-click on Windows); 0 where there is no such window.

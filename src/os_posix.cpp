@@ -104,6 +104,34 @@ const char leave_own_screen[] = "\033[?1049l\033[?25h"; // the cursor shown, wha
 const char clear_codes[] = "\033[H\033[2J";
 const char plain_codes[] = "\033[0m";
 
+// What the terminal on standard output can do with the screen, from its TERM,
+// as a terminal's own clear command would read it (the game reads only TERM
+// and NO_COLOR of its environment): a terminal that calls itself dumb (Emacs' shell, some screen
+// readers) takes no control codes, and its boards simply follow one another;
+// the consoles and old terminals named here, or one that gives no name, have no
+// alternate screen.
+enum class screen_kind { none, plain, alternate };
+static bool plain_lines = false; // os_plain_screen: none, whatever TERM says
+static screen_kind kind_of_screen()
+{
+    if (plain_lines)
+        return screen_kind::none;
+    static const screen_kind kind = [] {
+        if (isatty(STDOUT_FILENO) != 1)
+            return screen_kind::none;
+        const char *term = std::getenv("TERM"); // NOLINT(concurrency-mt-unsafe): one thread
+        if (term == nullptr)
+            return screen_kind::plain;
+        if (std::strcmp(term, "dumb") == 0)
+            return screen_kind::none;
+        for (const char *old : {"", "linux", "vt52", "vt100", "vt102", "vt220", "ansi", "cons25"})
+            if (std::strcmp(term, old) == 0)
+                return screen_kind::plain;
+        return screen_kind::alternate;
+    }();
+    return kind;
+}
+
 // Writes all of `text` to standard output, from a signal handler too; false
 // if a write failed.
 static bool write_all(const char *text, size_t size)
@@ -136,9 +164,20 @@ static void hold_stops(bool hold)
     sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &stops, nullptr);
 }
 
-// Keeps what was written on the screen.
+// Keeps what was written on the screen: where nothing clears it, only its
+// last line, the one the game waits on.
 static void keep_shown(const char *buf, long size)
 {
+    if (kind_of_screen() == screen_kind::none) {
+        long from = size;
+        while (from > 0 && buf[from - 1] != '\n')
+            from--;
+        if (from > 0) {
+            shown_size = 0;
+            buf += from;
+            size -= from;
+        }
+    }
     const long room = static_cast<long>(sizeof shown) - shown_size;
     const int kept = static_cast<int>(size < room ? size : room);
     std::memcpy(shown + shown_size, buf, static_cast<size_t>(kept));
@@ -236,31 +275,6 @@ static void hand_back_and_end(int signal)
     raise(signal);
 }
 
-// What the terminal on standard output can do with the screen, from its TERM,
-// as a terminal's own clear command would read it (the game reads only TERM
-// and NO_COLOR of its environment): a terminal that calls itself dumb (Emacs' shell, some screen
-// readers) takes no control codes, and its boards simply follow one another;
-// the consoles and old terminals named here, or one that gives no name, have no
-// alternate screen.
-enum class screen_kind { none, plain, alternate };
-static screen_kind kind_of_screen()
-{
-    static const screen_kind kind = [] {
-        if (isatty(STDOUT_FILENO) != 1)
-            return screen_kind::none;
-        const char *term = std::getenv("TERM"); // NOLINT(concurrency-mt-unsafe): one thread
-        if (term == nullptr)
-            return screen_kind::plain;
-        if (std::strcmp(term, "dumb") == 0)
-            return screen_kind::none;
-        for (const char *old : {"", "linux", "vt52", "vt100", "vt102", "vt220", "ansi", "cons25"})
-            if (std::strcmp(term, old) == 0)
-                return screen_kind::plain;
-        return screen_kind::alternate;
-    }();
-    return kind;
-}
-
 // Back in the foreground after any stop (Ctrl-Z, SIGSTOP, a read or write in
 // the background), or brought there: the screen again, from the top. On the
 // game's own screen, or a terminal without one, a cleared screen and all it
@@ -315,8 +329,9 @@ static void catch_stops()
     if (caught || isatty(STDOUT_FILENO) != 1)
         return;
     caught = true;
-    for (const auto &[signal, handler] :
-         {std::pair{SIGTSTP, stop}, std::pair{SIGCONT, come_back}}) {
+    using handler_t = void (*)(int);
+    const std::pair<int, handler_t> handlers[] = {{SIGTSTP, stop}, {SIGCONT, come_back}};
+    for (const auto &[signal, handler] : handlers) {
         struct sigaction action = {};
         if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN)
             continue;
@@ -359,6 +374,17 @@ void os_discard_typed()
     // From the background, tcflush would stop the game (SIGTTOU).
     if (os_input_is_terminal() && os_in_foreground())
         tcflush(STDIN_FILENO, TCIFLUSH);
+}
+
+void os_plain_screen()
+{
+    plain_lines = true;
+    catch_stops(); // after a stop, the line the game waits on is written again
+}
+
+bool os_screen_reader_running()
+{
+    return false; // a reader says what the terminal shows: ACCESSIBLE asks for it
 }
 
 bool os_output_is_seen()

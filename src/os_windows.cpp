@@ -190,6 +190,26 @@ const char *os_paint(int kind)
     return "";
 }
 
+void os_plain_screen() {}
+
+bool os_screen_reader_running()
+{
+    // Asked only where --accessible is left to decide, so that other runs do
+    // not load the user interface's library.
+    if (!os_output_is_terminal())
+        return false;
+    HMODULE user = LoadLibraryA("user32.dll");
+    if (user == nullptr)
+        return false;
+    using query = BOOL(WINAPI *)(UINT, UINT, PVOID, UINT);
+    BOOL running = FALSE;
+    const auto ask = reinterpret_cast<query>(GetProcAddress(user, "SystemParametersInfoA"));
+    if (ask == nullptr || !ask(SPI_GETSCREENREADER, 0, &running, 0))
+        running = FALSE;
+    FreeLibrary(user);
+    return running != FALSE;
+}
+
 int os_console_processes()
 {
     if (!os_input_is_terminal() || !os_output_is_terminal())

@@ -17,6 +17,10 @@ namespace {
 // Asks the player in turn for a move; alone, the person or the computer.
 void prompt()
 {
+    if (accessible) {
+        say_prompt();
+        return;
+    }
     const int player = player_of(turn);
     if (computer == 0)
         std::cout << "\n\t" << name_of(player) << " [" << turn << "] turn : ";
@@ -53,23 +57,42 @@ void player_turn()
             stopped = true;
             return;
         }
-        if (r == reply::not_a_number || choice < 1 || choice > 9) {
-            std::cout << "Invalid Move";
+        if (r == reply::board && accessible) { // nobody's move, nobody's mistake
+            say_board();
+            continue;
+        }
+        if (r != reply::number || choice < 1 || choice > 9) {
+            if (accessible)
+                say_not_a_box();
+            else
+                std::cout << "Invalid Move";
             continue;
         }
         locate();
         const char cell = board[row][column];
         if (cell != 'X' && cell != 'O') {
             take_box();
+            if (accessible)
+                say_move(choice);
             return;
         }
-        std::cout << "Box already filled!n Please choose another!!\n";
+        if (accessible)
+            say_taken(choice);
+        else
+            std::cout << "Box already filled!n Please choose another!!\n";
     }
 }
 
 void computer_turn()
 {
     choice = computer_choice();
+    if (accessible) { // said once, with no pause
+        locate();
+        take_box();
+        say_move(choice);
+        show_for_a_moment(false);
+        return;
+    }
     prompt();
     std::cout << choice << '\n'; // as a player's typed move would read
     locate();

@@ -43,7 +43,7 @@ Answer read(const std::vector<std::string> &args)
     games = 1;
     alternate = swapped = false;
     wins[0] = wins[1] = draws = 0;
-    colour_when = colouring::automatic;
+    colour_when = when_on::automatic;
     std::stringbuf out, err;
     std::streambuf *old_out = std::cout.rdbuf(&out);
     std::streambuf *old_err = std::cerr.rdbuf(&err);
@@ -227,16 +227,16 @@ TEST(CommandLine, ColourWords)
 {
     const struct {
         const char *arg;
-        colouring when;
+        when_on when;
     } cases[] = {
-        {"--color", colouring::always},         {"--color=always", colouring::always},
-        {"--color=al", colouring::always},      {"--color=yes", colouring::always},
-        {"--color=FORCE", colouring::always},   {"--color=f", colouring::always},
-        {"--color=auto", colouring::automatic}, {"--color=au", colouring::automatic},
-        {"--color=tty", colouring::automatic},  {"--color=if-tty", colouring::automatic},
-        {"--color=i", colouring::automatic},    {"--color=never", colouring::never},
-        {"--color=no", colouring::never},       {"--color=none", colouring::never},
-        {"--color=n", colouring::never},        {"--colo=No", colouring::never},
+        {"--color", when_on::always},         {"--color=always", when_on::always},
+        {"--color=al", when_on::always},      {"--color=yes", when_on::always},
+        {"--color=FORCE", when_on::always},   {"--color=f", when_on::always},
+        {"--color=auto", when_on::automatic}, {"--color=au", when_on::automatic},
+        {"--color=tty", when_on::automatic},  {"--color=if-tty", when_on::automatic},
+        {"--color=i", when_on::automatic},    {"--color=never", when_on::never},
+        {"--color=no", when_on::never},       {"--color=none", when_on::never},
+        {"--color=n", when_on::never},        {"--colo=No", when_on::never},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.arg);
