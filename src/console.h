@@ -51,9 +51,9 @@ enum class reply { number, not_a_number, enter, stop, board, ended };
 // that is not a number of an int's range (a letter, a lone sign, a number
 // beyond an int, which still gives 0 or the nearest int) is not_a_number, and
 // the rest of its line is thrown away. A word that begins with q or Q is
-// stop, and one that begins with b or B board, its line used up. ended, with std::cin false, when nothing but white
-// space is left before the end of input, or a read has failed; an end of
-// input seen after a number leaves std::cin at its end.
+// stop, and one that begins with b or B board, its line used up. ended, with std::cin false, when
+// nothing but white space is left before the end of input, or a read has failed; an end of input
+// seen after a number leaves std::cin at its end.
 reply read_number(int &n);
 // Shows what has been written and, at a terminal, if `pause`, gives the
 // players a moment to see it; keys typed meanwhile at a terminal are dropped,

@@ -203,7 +203,8 @@ bool os_screen_reader_running()
         return false;
     using query = BOOL(WINAPI *)(UINT, UINT, PVOID, UINT);
     BOOL running = FALSE;
-    const auto ask = reinterpret_cast<query>(GetProcAddress(user, "SystemParametersInfoA"));
+    const auto ask = reinterpret_cast<query>( // through void (*)(), as GCC asks
+        reinterpret_cast<void (*)()>(GetProcAddress(user, "SystemParametersInfoA")));
     if (ask == nullptr || !ask(SPI_GETSCREENREADER, 0, &running, 0))
         running = FALSE;
     FreeLibrary(user);

@@ -17,8 +17,12 @@ struct line {
     const char *name;
 };
 const line lines[8] = {
-    {{1, 2, 3}, "top row"},     {{4, 5, 6}, "middle row"},    {{7, 8, 9}, "bottom row"},
-    {{1, 4, 7}, "left column"}, {{2, 5, 8}, "middle column"}, {{3, 6, 9}, "right column"},
+    {{1, 2, 3}, "top row"},
+    {{4, 5, 6}, "middle row"},
+    {{7, 8, 9}, "bottom row"},
+    {{1, 4, 7}, "left column"},
+    {{2, 5, 8}, "middle column"},
+    {{3, 6, 9}, "right column"},
     {{1, 5, 9}, "diagonal from top-left"},
     {{3, 5, 7}, "diagonal from top-right"},
 };
@@ -74,7 +78,8 @@ void say_game_start()
     if (games > 1)
         std::cout << "Game " << game_number << " of " << games << ". ";
     who('X', true);
-    std::cout << (computer != 0 && player_of('X') == 1 ? " are X and start; " : " is X and starts; ");
+    std::cout << (computer != 0 && player_of('X') == 1 ? " are X and start; "
+                                                       : " is X and starts; ");
     who('O', false);
     std::cout << ", O.\n";
 }

@@ -43,7 +43,7 @@ Answer read(const std::vector<std::string> &args)
     games = 1;
     alternate = swapped = false;
     wins[0] = wins[1] = draws = 0;
-    colour_when = when_on::automatic;
+    colour_when = accessible_when = when_on::automatic;
     std::stringbuf out, err;
     std::streambuf *old_out = std::cout.rdbuf(&out);
     std::streambuf *old_err = std::cerr.rdbuf(&err);
@@ -122,6 +122,8 @@ const Refusal answers[] = {
     {{"--vers=1"}, "", "tictactoe: option '--version' takes no value" + try_help, 64},
     // A beginning that fits several options, or values for several settings.
     {{"--c", "O"}, "", "tictactoe: option '--c' is ambiguous; possibilities: '--computer' '--color'" + try_help, 64},
+    {{"--a"}, "", "tictactoe: option '--a' is ambiguous; possibilities: '--alternate' '--accessible'" + try_help, 64},
+    {{"--accessible=maybe"}, "", "tictactoe: --accessible takes auto, always or never, not 'maybe'" + try_help, 64},
     {{"--co=always"}, "", "tictactoe: option '--co' is ambiguous; possibilities: '--computer' '--color'" + try_help, 64},
     {{"--color=a"}, "", "tictactoe: --color: 'a' is ambiguous; it could be 'auto' or 'always'" + try_help, 64},
     {{"--color=A"}, "", "tictactoe: --color: 'A' is ambiguous; it could be 'auto' or 'always'" + try_help, 64},
@@ -244,6 +246,38 @@ TEST(CommandLine, ColourWords)
         EXPECT_EQ(r.status, -1) << r.err;
         EXPECT_EQ(colour_when, c.when);
     }
+}
+
+// --accessible's rule: as asked, or by default by ACCESSIBLE (set, not empty,
+// not 0) or a screen reader; never wins over both.
+TEST(CommandLine, AccessibleWhen)
+{
+    auto reader = [] { return true; };
+    auto no_reader = [] { return false; };
+    const struct {
+        when_on when;
+        const char *variable;
+        bool screen_reader, on;
+    } cases[] = {
+        {when_on::automatic, nullptr, false, false}, {when_on::automatic, "", false, false},
+        {when_on::automatic, "0", false, false},     {when_on::automatic, "1", false, true},
+        {when_on::automatic, "yes", false, true},    {when_on::automatic, "00", false, true},
+        {when_on::automatic, nullptr, true, true},   {when_on::automatic, "0", true, true},
+        {when_on::never, "1", true, false},          {when_on::always, nullptr, false, true},
+        {when_on::always, "0", false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.variable == nullptr ? "(unset)" : c.variable) +
+                     (c.screen_reader ? ", a screen reader" : ""));
+        EXPECT_EQ(accessible_wanted(c.when, c.variable, c.screen_reader ? +reader : +no_reader),
+                  c.on);
+    }
+    for (const char *arg : {"--accessible", "--accessible=always", "--acc=y"}) {
+        read({arg});
+        EXPECT_EQ(accessible_when, when_on::always) << arg;
+    }
+    read({"--accessible=n"});
+    EXPECT_EQ(accessible_when, when_on::never);
 }
 
 TEST(CommandLine, HelpAndManualPageAgree)

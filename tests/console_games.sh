@@ -122,7 +122,7 @@ launch() {
     end_session
     tmux new-session -d -s game -x 160 -y 40 "env PS1='PROMPT> ' bash --norc --noprofile -i"
     # Ctrl-Z must reach the game, not stop it as a job of the shell.
-    tmux send-keys -t game "stty susp undef; env ${3:-NO_COLOR=1} $command" Enter
+    tmux send-keys -t game "stty susp undef; env -u ACCESSIBLE ${3:-NO_COLOR=1} $command" Enter
 }
 
 # help: the line under a board where a person is to type on the game's own screens.
@@ -322,7 +322,7 @@ own_screen() {
     local command
     command="echo before the game; $(printf %q "$game")"
     end_session
-    tmux new-session -d -s game -x 160 -y 40 "env PS1='PROMPT> ' NO_COLOR=1 bash --norc --noprofile -i"
+    tmux new-session -d -s game -x 160 -y 40 "env -u ACCESSIBLE PS1='PROMPT> ' NO_COLOR=1 bash --norc --noprofile -i"
     wait_for 'PROMPT>' # before anything is typed, which the terminal would echo early
     tmux send-keys -t game "$command" Enter
     wait_for "$(board 123456789; echo 'Player-1[X]turn:')"

@@ -121,6 +121,10 @@ Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt, cons
         put(err[1], 2);
         if (setup.hangup_ignored)
             std::signal(SIGHUP, SIG_IGN);
+        if (setup.accessible != nullptr)
+            setenv("ACCESSIBLE", setup.accessible, 1);
+        else
+            unsetenv("ACCESSIBLE"); // the plain game's tests hold wherever they run
         exec_game(setup.args, setup.through);
     }
     close(in[0]);

@@ -34,6 +34,7 @@ struct Launch {
     std::vector<std::string> through; // a command that runs the game (strace ...), if any
     bool hangup_ignored = false;      // the game starts with SIGHUP ignored, as under nohup
     int signal_at_prompt = 0;         // a signal sent to the game at its first prompt, if any
+    const char *accessible = nullptr; // ACCESSIBLE in its environment; unset by default
 };
 
 // Replaces this process with the game, through `through` and then the emulator

@@ -9,6 +9,7 @@
 # Usage: tests/hostile_input.sh [path/to/tictactoe]
 set -uo pipefail
 game=$(realpath "${1:-build/tictactoe}")
+unset ACCESSIBLE # the plain game's texts are counted
 limit_kb=10240
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -121,6 +121,7 @@ protected:
             if (nonblocking)
                 fcntl(0, F_SETFL, O_NONBLOCK);
             setenv("PATH", path.c_str(), 1);
+            unsetenv("ACCESSIBLE");
             if (term != nullptr)
                 setenv("TERM", term, 1);
             else
@@ -602,6 +603,11 @@ const Stop stops[] = {
     {"CtrlZAtTheQuestion", {"--games=2"}, "xterm", false, "1 4 2 5 3\n", "of 2.", "ctrl-z",
      join({first_of_two("1 4 2 5 3\n"), after_first, "^Z", stopped_by(SIGTSTP),
            "\tPress Enter for game 2 of 2.", "q\n", stopped_after_1})},
+    // Played by ear: the prompt again, nothing more.
+    {"CtrlZPlayedByEar", {"--accessible"}, "xterm", false, "", "X: ", "ctrl-z",
+     join({"Noughts and crosses. Boxes 1 to 9, left to right, top row first. b: board, q: stop.\n"
+           "Player 1 is X and starts; player 2, O.\nPlayer 1, X: ^Z", stopped_by(SIGTSTP),
+           "Player 1, X: q\nGame stopped.\n"})},
     // In the background, plain text, until its read stops it (SIGTTIN) and fg
     // brings it to the foreground, on its own screen.
     {"InTheBackground", {}, "xterm", true, "", "turn : ", "",
@@ -686,6 +692,35 @@ TEST_F(Terminal, KeysTypedAheadCountWhereNothingIsShown)
         EXPECT_EQ(finish(), 0) << "not all the keys counted";
         std::fclose(out);
     }
+}
+
+// Played by ear at a terminal, the game writes what it writes to a pipe, the
+// keys typed aside: no codes, whatever TERM and --color say, and no pause.
+TEST_F(Terminal, PlayedByEarAsToAPipe)
+{
+    const std::vector<std::string> args = {"--accessible", "-cX", "-s7", "--color=always"};
+    const std::vector<std::string> typed = {"b", "5", "9", "x", "0", "b", "4", "8"};
+    std::string keys;
+    for (const std::string &t : typed)
+        keys += t + "\n";
+    Launch setup;
+    setup.args = args;
+    const Outcome piped = run_game(keys, setup);
+    start(args);
+    for (const std::string &t : typed) {
+        ASSERT_TRUE(wait_for_prompt("You, O: "));
+        type(t + "\n");
+    }
+    EXPECT_EQ(finish(), 0);
+    std::string want = piped.out;
+    size_t at = 0;
+    for (const std::string &t : typed) { // each answer echoed after its prompt
+        at = want.find("You, O: ", at);
+        ASSERT_NE(at, std::string::npos);
+        at += 8;
+        want.insert(at, t + "\n");
+    }
+    EXPECT_PRED_FORMAT2(same, on_terminal(want), seen);
 }
 
 } // namespace

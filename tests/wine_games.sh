@@ -2,7 +2,8 @@
 # Scripted games played by the Windows build under wine must match the native
 # build byte for byte, line ends aside, with the same exit status: every game in
 # tests/games/ between two players, and some of them against the computer with
-# a fixed seed; and two runs that share one file of two games. Each game has
+# a fixed seed, and in plain lines (--accessible, ACCESSIBLE); and two runs
+# that share one file of two games. Each game has
 # 30 s to end (timeout kills its whole process group), and the first that hangs
 # ends the run, so that a hung game fails it long before the test's own time
 # limit and leaves nothing running.
@@ -12,6 +13,7 @@ set -uo pipefail
 native=$1
 wine=$2
 exe=$3
+unset ACCESSIBLE # the plain game's runs hold wherever they are run
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 games=$(dirname "$0")/games
@@ -71,4 +73,12 @@ game "$games/draw" -cX -s 7 --level medium
 game "$games/o_wins" -c o -l easy -s 4294967295
 game "$games/draw" --games 2
 game "$games/x_wins" --comp=X --gam=3 --seed=11
+# Played by ear: the same lines everywhere, by the option or by ACCESSIBLE.
+game "$games/draw" --accessible
+game "$games/refused_at_end" --accessible -cX -s7
+game "$games/draw" --accessible --games 2 --alternate
+export ACCESSIBLE=1
+game "$games/o_wins"
+game "$games/o_wins" --accessible=never
+unset ACCESSIBLE
 exit $failed
