@@ -23,9 +23,6 @@
 #include <random>
 #include <utility>
 
-char computer = 0;
-level computer_level = level::hard;
-
 namespace {
 
 // A grid is two sets of boxes, the X side's and the O side's, each a 9-bit
@@ -63,28 +60,31 @@ constexpr image_table images;
 
 // For each of the 512 sets of boxes: whether it holds a whole row, column or
 // diagonal; the boxes that would complete one; and how many boxes it has.
-struct line_table {
-    bool has[512] = {};
+struct set_table {
+    bool has_line[512] = {};
     std::uint16_t completing[512] = {};
-    std::uint8_t count[512] = {};
-    constexpr line_table()
+    std::uint8_t size[512] = {};
+    constexpr set_table()
     {
-        const boxes lines[8] = {0007, 0070, 0700, 0111, 0222, 0444, 0421, 0124};
+        boxes line_sets[8] = {};
+        for (int l = 0; l < 8; l++)
+            for (const int cell : lines[l])
+                line_sets[l] |= 1U << cell;
         for (boxes set = 0; set < 512; set++) {
-            for (const boxes line : lines) {
-                has[set] = has[set] || (set & line) == line;
+            for (const boxes line : line_sets) {
+                has_line[set] = has_line[set] || (set & line) == line;
                 const boxes missing = line & ~set;
                 if (missing != 0 && (missing & (missing - 1)) == 0) // one box short of the line
                     completing[set] = static_cast<std::uint16_t>(completing[set] | missing);
             }
-            if (has[set]) // a line already: any box still makes one
+            if (has_line[set]) // a line already: any box still makes one
                 completing[set] = all_boxes;
             for (boxes rest = set; rest != 0; rest &= rest - 1)
-                count[set]++;
+                size[set]++;
         }
     }
 };
-constexpr line_table lines;
+constexpr set_table sets;
 
 std::mt19937 random_bits(static_cast<std::mt19937::result_type>(
     std::chrono::system_clock::now().time_since_epoch().count() ^
@@ -137,7 +137,7 @@ struct grid {
         return next;
     }
     [[nodiscard]] boxes free() const { return all_boxes & ~(mine | theirs); }
-    [[nodiscard]] int marks() const { return lines.count[mine | theirs]; }
+    [[nodiscard]] int marks() const { return sets.size[mine | theirs]; }
     // The number it is remembered by: the least of its images'.
     [[nodiscard]] int key() const
     {
@@ -151,7 +151,7 @@ struct grid {
 // The free boxes where the side with `own` would complete a line.
 boxes completing(boxes own, boxes free)
 {
-    return lines.completing[own] & free;
+    return sets.completing[own] & free;
 }
 
 // The boxes medium may take for the side to move: those completing its own
@@ -172,7 +172,7 @@ int search(const grid &g, int marks, signed char &remembered);
 // cannot avoid, 0 for a draw. Searched only where it is not known yet.
 inline int score(const grid &g, int marks)
 {
-    if (lines.has[g.theirs])
+    if (sets.has_line[g.theirs])
         return marks - 10;
     if (marks == 9)
         return 0;
@@ -190,7 +190,7 @@ int search(const grid &g, int marks, signed char &remembered)
     const boxes threats = completing(g.theirs, g.free());
     if (completing(g.mine, g.free()) != 0) {
         best = 10 - (marks + 1);
-    } else if (lines.count[threats] > 1) {
+    } else if (sets.size[threats] > 1) {
         best = marks + 2 - 10; // one block leaves the other line to complete
     } else {
         const boxes moves = threats != 0 ? threats : g.free();
@@ -211,7 +211,7 @@ fraction work_out(const grid &g, int computer_digit, int marks, fraction &rememb
 // only where it is not known yet.
 inline fraction chance(const grid &g, int computer_digit, int marks)
 {
-    if (lines.has[g.theirs]) // who just moved won
+    if (sets.has_line[g.theirs]) // who just moved won
         return {static_cast<std::uint16_t>(g.digit == computer_digit ? 0 : 1), 1};
     if (marks == 9)
         return {0, 1};
@@ -233,7 +233,7 @@ boxes hard_boxes(const grid &g, fraction *odds = nullptr)
         return wins;
     }
     const boxes threats = completing(g.theirs, free);
-    const boxes moves = lines.count[threats] == 1 ? threats : free;
+    const boxes moves = sets.size[threats] == 1 ? threats : free;
     const int marks = g.marks();
     grid after[9];
     int best = -100;
@@ -282,8 +282,8 @@ fraction work_out(const grid &g, int computer_digit, int marks, fraction &rememb
     // Any free box with odds 1/2f, and each of medium's with 1/2m more.
     const boxes free = g.free();
     const boxes likely = medium_boxes(g);
-    const std::uint64_t f = lines.count[free];
-    const std::uint64_t m = lines.count[likely];
+    const std::uint64_t f = sets.size[free];
+    const std::uint64_t m = sets.size[likely];
     std::uint64_t num = 0, den = 1;
     for (int box = 0; box < 9; box++) {
         if ((free >> box & 1) == 0)
@@ -303,7 +303,7 @@ grid grid_now()
     grid g{0, 0, 1, {}};
     for (int box = 0; box < 9; box++) {
         const char cell = board[box / 3][box % 3];
-        if (cell != 'X' && cell != 'O')
+        if (!taken(cell))
             continue;
         const int digit = cell == 'X' ? 1 : 2;
         (digit == 1 ? g.mine : g.theirs) |= 1U << box;
@@ -336,7 +336,7 @@ unsigned long uniform(unsigned long n)
 int computer_moves()
 {
     const grid g = grid_now();
-    switch (computer_level) {
+    switch (settings.computer_level) {
     case level::easy:
         break;
     case level::medium:
@@ -350,7 +350,7 @@ int computer_moves()
 int computer_choice()
 {
     const int moves = computer_moves();
-    unsigned long nth = uniform(lines.count[moves]);
+    unsigned long nth = uniform(sets.size[moves]);
     for (int box = 0;; box++)
         if (((moves >> box) & 1) != 0 && nth-- == 0)
             return box + 1;

@@ -225,10 +225,10 @@ bool colours_wanted()
     return os_colours_wanted();
 }
 
-void paint_as(colour c)
+void paint_as(paint p)
 {
     if (std::cout.flush())
-        std::cout << os_paint(static_cast<int>(c));
+        std::cout << os_paint(static_cast<int>(p));
 }
 
 reply read_number(int &n)

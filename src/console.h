@@ -37,8 +37,8 @@ void close_screen();
 bool colours_wanted();
 // What is written next is painted as: a mark, a mark in a completed line
 // (in reverse video), or plain again.
-enum class colour { plain, x, o, x_in_line, o_in_line };
-void paint_as(colour c);
+enum class paint { plain, x, o, x_in_line, o_in_line };
+void paint_as(paint p);
 
 // What the players answered: at a prompt, a number, something else, or a word
 // that begins with q (quit, Q...) to stop the run; at a question, Enter or such

@@ -6,20 +6,16 @@
 #include <cstring>
 #include <iostream>
 
-when_on colour_when = when_on::automatic;
-when_on accessible_when = when_on::automatic;
-bool accessible = false;
-
 // Whether the marks are coloured: always or never as asked, or by default on
 // the screens that are the game's own (alone, or several games) where the
 // screen can show colours and the player has not turned them off (NO_COLOR).
 static bool coloured()
 {
-    if (accessible)
+    if (settings.accessible)
         return false;
-    if (colour_when != when_on::automatic)
-        return colour_when == when_on::always;
-    return (computer != 0 || games > 1) && colours_wanted();
+    if (settings.colour_when != when_on::automatic)
+        return settings.colour_when == when_on::always;
+    return (settings.computer != 0 || settings.games > 1) && colours_wanted();
 }
 
 // Writes `mark`, in its colour when the marks are coloured, in reverse video
@@ -28,19 +24,17 @@ static void write_mark(char mark, bool in_line = false)
 {
     const bool paint = coloured();
     if (paint)
-        paint_as(mark == 'X' ? in_line ? colour::x_in_line : colour::x
-                 : in_line   ? colour::o_in_line
-                             : colour::o);
+        paint_as(mark == 'X' ? in_line ? paint::x_in_line : paint::x
+                 : in_line   ? paint::o_in_line
+                             : paint::o);
     std::cout << mark;
     if (paint)
-        paint_as(colour::plain);
+        paint_as(paint::plain);
 }
 
 // The cells of the completed lines, row by row: none while the game goes on.
 static void completed_lines(bool in_line[9])
 {
-    static const int lines[8][3] = {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {0, 3, 6},
-                                    {1, 4, 7}, {2, 5, 8}, {0, 4, 8}, {2, 4, 6}};
     const char *cells = &board[0][0];
     for (const auto &line : lines)
         if (cells[line[0]] == cells[line[1]] && cells[line[0]] == cells[line[2]])
@@ -50,7 +44,7 @@ static void completed_lines(bool in_line[9])
 
 const char *title()
 {
-    if (computer != 0)
+    if (settings.computer != 0)
         return "\t\t\tT I C K -- T A C -- T O E -- G A M E\t\t\t"
                "\n\t\t\t\tFOR 1 PLAYER\n\t\t\t";
     return "\t\t\tT I C K -- T A C -- T O E -- G A M E\t\t\t"
@@ -59,8 +53,8 @@ const char *title()
 
 void write_score()
 {
-    std::cout << name_of(1) << ": " << wins[0] << ", " << name_of(2) << ": " << wins[1]
-              << ", draws: " << draws;
+    std::cout << name_of(1) << ": " << progress.wins[0] << ", " << name_of(2) << ": "
+              << progress.wins[1] << ", draws: " << progress.draws;
 }
 
 // Who plays `mark`, in capitals, for the legend: the computer with its level.
@@ -68,10 +62,10 @@ static void legend_name(char mark)
 {
     static const char *const levels[] = {"EASY", "MEDIUM", "HARD"};
     const int player = player_of(mark);
-    if (computer == 0)
+    if (settings.computer == 0)
         std::cout << "PLAYER - " << player;
     else if (player == 2)
-        std::cout << "COMPUTER (" << levels[static_cast<int>(computer_level)] << ")";
+        std::cout << "COMPUTER (" << levels[static_cast<int>(settings.computer_level)] << ")";
     else
         std::cout << "YOU";
     std::cout << " [";
@@ -81,7 +75,7 @@ static void legend_name(char mark)
 
 void display_board()
 {
-    if (accessible) // the board is said when the player asks
+    if (settings.accessible) // the board is said when the player asks
         return;
     // The grid as a new game shows it: every digit in it is the box of that
     // number, and is replaced by what the cell now holds.
@@ -107,8 +101,8 @@ void display_board()
     std::cout << "\t ";
     legend_name('O');
     std::cout << '\n';
-    if (games > 1) {
-        std::cout << "\tGame " << game_number << " of " << games << " - ";
+    if (settings.games > 1) {
+        std::cout << "\tGame " << progress.game_number << " of " << settings.games << " - ";
         write_score();
         std::cout << '\n';
     }
@@ -126,14 +120,13 @@ void display_board()
         std::cout.write(grid, sizeof grid - 1);
     }
     // After the computer's move, which the person has only glimpsed at its
-    // prompt, the screen says where it went: the person is in turn, or the
-    // game is over, and `choice` still holds the computer's box.
-    const bool computer_moved =
-        computer != 0 && turn != computer && std::memcmp(board, "123456789", 9) != 0;
-    if (computer_moved)
-        std::cout << "\tComputer [" << computer << "] took box " << choice << '\n';
+    // prompt, the screen says where it went.
+    if (progress.computer_took != 0)
+        std::cout << "\tComputer [" << computer_mark() << "] took box " << progress.computer_took
+                  << '\n';
     // On the screens that are the game's own (alone, or several games), a
     // person typing at a terminal is told how to move and how to stop.
-    if (players_at_console() && (computer != 0 || games > 1) && turn != computer && !over)
+    if (players_at_console() && (settings.computer != 0 || settings.games > 1) &&
+        turn != computer_mark() && !over)
         std::cout << "\tType a free box and Enter, or q to stop.\n";
 }

@@ -11,13 +11,8 @@ int row = 0;
 int column = 0;
 bool draw = false;
 
-int games = 1;
-bool alternate = false;
-int game_number = 1;
-bool swapped = false;
-int wins[2] = {0, 0};
-int draws = 0;
-bool stopped = false;
+run_settings settings;
+run_progress progress;
 
 void new_game()
 {
@@ -25,18 +20,36 @@ void new_game()
     turn = 'X';
     choice = row = column = 0;
     draw = false;
+    progress.computer_took = 0;
+}
+
+char other(char mark)
+{
+    return mark == 'X' ? 'O' : 'X';
+}
+
+bool taken(char cell)
+{
+    return cell == 'X' || cell == 'O';
+}
+
+char computer_mark()
+{
+    if (settings.computer == 0 || !progress.swapped)
+        return settings.computer;
+    return other(settings.computer);
 }
 
 int player_of(char mark)
 {
-    if (computer != 0)
-        return mark == computer ? 2 : 1;
-    return (mark == 'X') != swapped ? 1 : 2;
+    if (settings.computer != 0)
+        return mark == computer_mark() ? 2 : 1;
+    return (mark == 'X') != progress.swapped ? 1 : 2;
 }
 
 const char *name_of(int player)
 {
-    if (computer != 0)
+    if (settings.computer != 0)
         return player == 2 ? "Computer" : "You";
     return player == 1 ? "Player - 1" : "Player - 2";
 }
@@ -57,7 +70,7 @@ bool gameover()
         return false;
     for (const auto &cells : board)
         for (char cell : cells)
-            if (cell != 'X' && cell != 'O')
+            if (!taken(cell))
                 return true;
     draw = true;
     return false;

@@ -1,7 +1,6 @@
 // Everything the parts of the game share: the state of the game being played,
-// the run's settings and score, and the functions that work on them. Each
-// variable is defined once: the game state, the games and the score in
-// game.cpp, the computer's settings in computer.cpp, the colours' in display.cpp.
+// the run's settings and progress, and the functions that work on them. Each
+// variable is defined once, in game.cpp.
 #ifndef TICTACTOE_GAME_STATE_H
 #define TICTACTOE_GAME_STATE_H
 
@@ -12,25 +11,44 @@ extern int row;          // row of the last box number read that was 1 to 9
 extern int column;       // column of that box number
 extern bool draw;        // set by gameover() when the grid fills without a line
 
-extern int games;       // how many games the run plays, one after the other
-extern bool alternate;  // whether the marks swap after every game
-extern int game_number; // the game being played, 1 to games
-extern bool swapped;    // whether, between two players, player 2 plays X in this game
-extern int wins[2];     // the games player 1 (the person) and player 2 (the computer) have won
-extern int draws;       // the games drawn
-extern bool stopped;    // whether a player has asked to stop the run
-
 // --color and --accessible: by default (as the terminal and the environment
 // say), always or never.
 enum class when_on { automatic, always, never };
-extern when_on colour_when;     // when the marks are coloured
-extern when_on accessible_when; // when the game speaks in plain lines
-extern bool accessible;         // whether it does, as decided from the command line
-
 enum class level { easy, medium, hard };
-extern char computer;        // the mark the computer plays, or 0 when two people play
-extern level computer_level; // how well it plays
 
+// What the run was started with: the command line's settings.
+struct run_settings {
+    char computer = 0; // the computer's mark in the first game, or 0 when two people play
+    level computer_level = level::hard;
+    int games = 1;          // how many games the run plays, one after the other
+    bool alternate = false; // whether the marks swap after every game
+    when_on colour_when = when_on::automatic;
+    when_on accessible_when = when_on::automatic;
+    bool accessible = false; // plain lines, as decided from accessible_when
+};
+extern run_settings settings;
+
+// What the run has reached.
+struct run_progress {
+    int game_number = 1;  // the game being played, 1 to settings.games
+    bool swapped = false; // whether the marks are swapped in this game (--alternate)
+    int wins[2] = {0, 0}; // games won by player 1 (alone, the person) and player 2
+    int draws = 0;
+    bool stopped = false;  // a player has asked to stop the run
+    int computer_took = 0; // the box the computer has just taken; 0 once a player has moved
+};
+extern run_progress progress;
+
+// The eight lines, each three cells (0 to 8, row by row): rows, columns, diagonals.
+inline constexpr int lines[8][3] = {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {0, 3, 6},
+                                    {1, 4, 7}, {2, 5, 8}, {0, 4, 8}, {2, 4, 6}};
+
+// The other mark.
+char other(char mark);
+// Whether a cell holds a mark.
+bool taken(char cell);
+// The mark the computer plays in this game, or 0 when two people play.
+char computer_mark();
 // The player who plays `mark` in this game: 1 or 2, where alone the person is 1
 // and the computer 2.
 int player_of(char mark);

@@ -22,15 +22,15 @@
 // the score name them.
 static void verdict()
 {
-    const char winner = turn == 'X' ? 'O' : 'X';
-    if (accessible)
+    const char winner = other(turn);
+    if (settings.accessible)
         say_verdict();
     else if (draw)
         std::cout << "\nGAME DRAW!!!\n";
-    else if (computer != 0)
-        std::cout << (winner == computer ? "\nYou have lost: the computer has won the game"
-                                         : "\nCongratulations! You have won the game");
-    else if (games > 1)
+    else if (settings.computer != 0)
+        std::cout << (winner == computer_mark() ? "\nYou have lost: the computer has won the game"
+                                                : "\nCongratulations! You have won the game");
+    else if (settings.games > 1)
         std::cout << "\nCongratulations! " << name_of(player_of(winner)) << " [" << winner
                   << "] has won the game";
     else
@@ -60,12 +60,12 @@ static int input_failed(const char *when, bool line_open = true)
 static int game_stopped(int finished)
 {
     close_screen();
-    if (accessible)
+    if (settings.accessible)
         say_stopped(finished);
     else
         std::cout << "\n\tGame stopped.\n";
-    if (games > 1 && !accessible) {
-        std::cout << "\tFinal score after " << finished << " of " << games << " games - ";
+    if (settings.games > 1 && !settings.accessible) {
+        std::cout << "\tFinal score after " << finished << " of " << settings.games << " games - ";
         write_score();
         std::cout << '\n';
     }
@@ -76,20 +76,20 @@ static int game_stopped(int finished)
 static int play_game()
 {
     open_screen();
-    if (accessible)
+    if (settings.accessible)
         say_game_start();
     else
         std::cout << title();
     while (gameover()) {
         display_board();
-        if (turn == computer)
+        if (turn == computer_mark())
             computer_turn();
         else
             player_turn();
         if (!std::cout)
             return output_failed();
-        if (stopped)
-            return game_stopped(game_number - 1);
+        if (progress.stopped)
+            return game_stopped(progress.game_number - 1);
         if (!std::cin)
             return input_failed("before the game was over");
     }
@@ -99,16 +99,16 @@ static int play_game()
 }
 
 // The score after the game just played, on a line of its own.
-static void score()
+static void score_line()
 {
-    if (accessible) {
+    if (settings.accessible) {
         say_score();
         return;
     }
-    if (game_number < games)
-        std::cout << "\tAfter game " << game_number << " of " << games << " - ";
+    if (progress.game_number < settings.games)
+        std::cout << "\tAfter game " << progress.game_number << " of " << settings.games << " - ";
     else
-        std::cout << "\tFinal score after " << games << " games - ";
+        std::cout << "\tFinal score after " << settings.games << " games - ";
     write_score();
     std::cout << '\n';
 }
@@ -118,51 +118,49 @@ static int play(int argc, char *argv[])
 {
     if (const int status = read_command_line(argc, argv); status >= 0)
         return status;
-    if (accessible) {
+    if (settings.accessible) {
         plain_screen();
         say_opening();
     }
 
-    for (game_number = 1; game_number <= games; game_number++) {
-        if (game_number > 1)
+    for (progress.game_number = 1; progress.game_number <= settings.games; progress.game_number++) {
+        if (progress.game_number > 1)
             new_game();
-        if (game_number > 1 && alternate) { // the other side moves first
-            swapped = !swapped;
-            if (computer != 0)
-                computer = computer == 'X' ? 'O' : 'X';
+        if (progress.game_number > 1 && settings.alternate) { // the other side moves first
+            progress.swapped = !progress.swapped;
         }
         if (const int status = play_game(); status >= 0)
             return status;
         // A shell, or the score, starts where the cursor is left.
-        if ((on_console() || games > 1) && !draw && !accessible)
+        if ((on_console() || settings.games > 1) && !draw && !settings.accessible)
             std::cout << '\n';
-        if (games > 1) {
+        if (settings.games > 1) {
             if (draw)
-                draws++;
+                progress.draws++;
             else
-                wins[player_of(turn == 'X' ? 'O' : 'X') - 1]++;
-            score();
+                progress.wins[player_of(other(turn)) - 1]++;
+            score_line();
         }
-        const bool last = game_number == games;
+        const bool last = progress.game_number == settings.games;
         // An end of input already seen leaves no one to play the next game.
         if (!last && std::cin.eof())
             return input_failed("before the next game", false);
         if (!last && players_at_console()) {
             reply r = reply::board;
             while (r == reply::board) {
-                if (accessible)
+                if (settings.accessible)
                     say_next_game();
                 else
-                    std::cout << "\tPress Enter for game " << game_number + 1 << " of " << games
-                              << '.';
+                    std::cout << "\tPress Enter for game " << progress.game_number + 1 << " of "
+                              << settings.games << '.';
                 r = wait_for_enter();
-                if (r == reply::board && !accessible)
+                if (r == reply::board && !settings.accessible)
                     r = reply::enter; // any line starts the next game
                 if (r == reply::board)
                     say_board();
             }
             if (r == reply::stop)
-                return game_stopped(game_number);
+                return game_stopped(progress.game_number);
             if (r != reply::enter)
                 return std::cout ? input_failed("before the next game") : output_failed();
         }

@@ -209,14 +209,14 @@ int take(int c, const char *value)
     case 'c':
         if (std::strlen(value) != 1 || std::strchr("XxOo", value[0]) == nullptr)
             return usage_error("--", name, " takes X or O, not '", value, "'");
-        computer = value[0] == 'x' || value[0] == 'X' ? 'X' : 'O';
+        settings.computer = value[0] == 'x' || value[0] == 'X' ? 'X' : 'O';
         break;
     case 'l': {
         std::string candidates;
         const int found = value_of(value, levels, candidates);
         if (found < 0)
             return bad_value(name, value, found, candidates, " takes easy, medium or hard, not '");
-        computer_level = static_cast<level>(found);
+        settings.computer_level = static_cast<level>(found);
         break;
     }
     case color_option:
@@ -226,7 +226,8 @@ int take(int c, const char *value)
             value == nullptr ? 1 : value_of(value, whens, candidates); // alone: always
         if (found < 0)
             return bad_value(name, value, found, candidates, " takes auto, always or never, not '");
-        (c == color_option ? colour_when : accessible_when) = static_cast<when_on>(found);
+        (c == color_option ? settings.colour_when : settings.accessible_when) =
+            static_cast<when_on>(found);
         break;
     }
     case 's': {
@@ -241,11 +242,11 @@ int take(int c, const char *value)
         const long long n = number_from(value, most_games);
         if (n < 1)
             return usage_error("--", name, " takes a number from 1 to 1000, not '", value, "'");
-        games = static_cast<int>(n);
+        settings.games = static_cast<int>(n);
         break;
     }
     case 'a':
-        alternate = true;
+        settings.alternate = true;
         break;
     }
     return -1;
@@ -285,13 +286,14 @@ int read_command_line(int argc, char *argv[])
     }
     if (optind < argc)
         return usage_error("unexpected argument '", argv[optind], "'");
-    if (needs_computer != nullptr && computer == 0)
+    if (needs_computer != nullptr && settings.computer == 0)
         return usage_error("--", needs_computer, " needs --computer");
-    if (alternate && games == 1)
+    if (settings.alternate && settings.games == 1)
         return usage_error(
             "--alternate swaps the marks between games: it needs --games of 2 or more");
-    accessible = accessible_wanted(accessible_when,
-                                   std::getenv("ACCESSIBLE"), // NOLINT(concurrency-mt-unsafe)
-                                   screen_reader_running);
+    settings.accessible =
+        accessible_wanted(settings.accessible_when,
+                          std::getenv("ACCESSIBLE"), // NOLINT(concurrency-mt-unsafe)
+                          screen_reader_running);
     return -1;
 }

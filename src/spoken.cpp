@@ -12,20 +12,15 @@ const char *const places[9] = {"top-left",    "top-middle",    "top-right",
                                "middle-left", "centre",        "middle-right",
                                "bottom-left", "bottom-middle", "bottom-right"};
 
-struct line {
-    int boxes[3]; // box numbers, 1 to 9
-    const char *name;
-};
-const line lines[8] = {
-    {{1, 2, 3}, "top row"},
-    {{4, 5, 6}, "middle row"},
-    {{7, 8, 9}, "bottom row"},
-    {{1, 4, 7}, "left column"},
-    {{2, 5, 8}, "middle column"},
-    {{3, 6, 9}, "right column"},
-    {{1, 5, 9}, "diagonal from top-left"},
-    {{3, 5, 7}, "diagonal from top-right"},
-};
+// The names of the eight lines, in the order of `lines`.
+const char *const line_names[8] = {"top row",
+                                   "middle row",
+                                   "bottom row",
+                                   "left column",
+                                   "middle column",
+                                   "right column",
+                                   "diagonal from top-left",
+                                   "diagonal from top-right"};
 
 // What box `n` holds: its mark, or its number while it is free.
 char cell(int n)
@@ -33,18 +28,12 @@ char cell(int n)
     return board[(n - 1) / 3][(n - 1) % 3];
 }
 
-// The other mark.
-char other(char mark)
-{
-    return mark == 'X' ? 'O' : 'X';
-}
-
 // Who plays `mark`, to start a sentence or within one: "Player 1", "player 1";
 // alone, "You" or "The computer".
 void who(char mark, bool capital)
 {
     const int player = player_of(mark);
-    if (computer == 0)
+    if (settings.computer == 0)
         std::cout << (capital ? "Player " : "player ") << player;
     else if (player == 2)
         std::cout << (capital ? "The computer" : "the computer");
@@ -55,11 +44,11 @@ void who(char mark, bool capital)
 // Each side's wins, then the draws.
 void scores()
 {
-    if (computer == 0)
-        std::cout << "player 1, " << wins[0] << "; player 2, " << wins[1];
+    if (settings.computer == 0)
+        std::cout << "player 1, " << progress.wins[0] << "; player 2, " << progress.wins[1];
     else
-        std::cout << "you, " << wins[0] << "; the computer, " << wins[1];
-    std::cout << "; draws, " << draws << ".\n";
+        std::cout << "you, " << progress.wins[0] << "; the computer, " << progress.wins[1];
+    std::cout << "; draws, " << progress.draws << ".\n";
 }
 
 } // namespace
@@ -68,25 +57,25 @@ void say_opening()
 {
     static const char *const levels[] = {"easy", "medium", "hard"};
     std::cout << "Noughts and crosses";
-    if (computer != 0)
-        std::cout << " against the computer, " << levels[static_cast<int>(computer_level)];
+    if (settings.computer != 0)
+        std::cout << " against the computer, " << levels[static_cast<int>(settings.computer_level)];
     std::cout << ". Boxes 1 to 9, left to right, top row first. b: board, q: stop.\n";
 }
 
 void say_game_start()
 {
-    if (games > 1)
-        std::cout << "Game " << game_number << " of " << games << ". ";
+    if (settings.games > 1)
+        std::cout << "Game " << progress.game_number << " of " << settings.games << ". ";
     who('X', true);
-    std::cout << (computer != 0 && player_of('X') == 1 ? " are X and start; "
-                                                       : " is X and starts; ");
+    std::cout << (settings.computer != 0 && player_of('X') == 1 ? " are X and start; "
+                                                                : " is X and starts; ");
     who('O', false);
     std::cout << ", O.\n";
 }
 
 void say_prompt()
 {
-    if (computer == 0)
+    if (settings.computer == 0)
         std::cout << "Player " << player_of(turn);
     else
         std::cout << "You";
@@ -96,10 +85,10 @@ void say_prompt()
 void say_move(int box)
 {
     const char mark = other(turn); // the turn has passed on
-    if (computer == 0)
+    if (settings.computer == 0)
         std::cout << mark << " takes ";
     else
-        std::cout << (mark == computer ? "Computer takes " : "You take ");
+        std::cout << (mark == computer_mark() ? "Computer takes " : "You take ");
     std::cout << box << ", " << places[box - 1] << ".\n";
 }
 
@@ -128,13 +117,14 @@ void say_verdict()
     }
     const char winner = other(turn);
     who(winner, true);
-    std::cout << (computer != 0 && player_of(winner) == 1 ? " win" : " wins");
+    std::cout << (settings.computer != 0 && player_of(winner) == 1 ? " win" : " wins");
     const char *between = ": ";
-    for (const line &l : lines) {
-        if (cell(l.boxes[0]) != winner || cell(l.boxes[1]) != winner || cell(l.boxes[2]) != winner)
+    for (int l = 0; l < 8; l++) {
+        const int *box = lines[l];
+        if (cell(box[0] + 1) != winner || cell(box[1] + 1) != winner || cell(box[2] + 1) != winner)
             continue;
-        std::cout << between << l.name << ", " << l.boxes[0] << ", " << l.boxes[1] << ", "
-                  << l.boxes[2];
+        std::cout << between << line_names[l] << ", " << box[0] + 1 << ", " << box[1] + 1 << ", "
+                  << box[2] + 1;
         between = "; ";
     }
     std::cout << ".\n";
@@ -142,8 +132,8 @@ void say_verdict()
 
 void say_score()
 {
-    if (game_number < games)
-        std::cout << "After game " << game_number << " of " << games << ": ";
+    if (progress.game_number < settings.games)
+        std::cout << "After game " << progress.game_number << " of " << settings.games << ": ";
     else
         std::cout << "Final score: ";
     scores();
@@ -152,13 +142,13 @@ void say_score()
 void say_stopped(int finished)
 {
     std::cout << "Game stopped.\n";
-    if (games > 1) {
-        std::cout << "Final score after " << finished << " of " << games << " games: ";
+    if (settings.games > 1) {
+        std::cout << "Final score after " << finished << " of " << settings.games << " games: ";
         scores();
     }
 }
 
 void say_next_game()
 {
-    std::cout << "Press Enter for game " << game_number + 1 << ".";
+    std::cout << "Press Enter for game " << progress.game_number + 1 << ".";
 }

@@ -17,12 +17,12 @@ namespace {
 // Asks the player in turn for a move; alone, the person or the computer.
 void prompt()
 {
-    if (accessible) {
+    if (settings.accessible) {
         say_prompt();
         return;
     }
     const int player = player_of(turn);
-    if (computer == 0)
+    if (settings.computer == 0)
         std::cout << "\n\t" << name_of(player) << " [" << turn << "] turn : ";
     else
         std::cout << (player == 2 ? "\n\tComputer's turn [" : "\n\tYour turn [") << turn << "] : ";
@@ -39,7 +39,7 @@ void locate()
 void take_box()
 {
     board[row][column] = turn;
-    turn = turn == 'X' ? 'O' : 'X';
+    turn = other(turn);
 }
 
 } // namespace
@@ -54,29 +54,29 @@ void player_turn()
         if (r == reply::ended)
             return;
         if (r == reply::stop) {
-            stopped = true;
+            progress.stopped = true;
             return;
         }
-        if (r == reply::board && accessible) { // nobody's move, nobody's mistake
+        if (r == reply::board && settings.accessible) { // nobody's move, nobody's mistake
             say_board();
             continue;
         }
         if (r != reply::number || choice < 1 || choice > 9) {
-            if (accessible)
+            if (settings.accessible)
                 say_not_a_box();
             else
                 std::cout << "Invalid Move";
             continue;
         }
         locate();
-        const char cell = board[row][column];
-        if (cell != 'X' && cell != 'O') {
+        if (!taken(board[row][column])) {
             take_box();
-            if (accessible)
+            progress.computer_took = 0;
+            if (settings.accessible)
                 say_move(choice);
             return;
         }
-        if (accessible)
+        if (settings.accessible)
             say_taken(choice);
         else
             std::cout << "Box already filled!n Please choose another!!\n";
@@ -86,7 +86,8 @@ void player_turn()
 void computer_turn()
 {
     choice = computer_choice();
-    if (accessible) { // said once, with no pause
+    progress.computer_took = choice;
+    if (settings.accessible) { // said once, with no pause
         locate();
         take_box();
         say_move(choice);

@@ -38,12 +38,8 @@ Answer read(const std::vector<std::string> &args)
     for (std::string &w : words)
         argv.push_back(w.data());
     argv.push_back(nullptr);
-    computer = 0;
-    computer_level = level::hard;
-    games = 1;
-    alternate = swapped = false;
-    wins[0] = wins[1] = draws = 0;
-    colour_when = accessible_when = when_on::automatic;
+    settings = {};
+    progress = {};
     std::stringbuf out, err;
     std::streambuf *old_out = std::cout.rdbuf(&out);
     std::streambuf *old_err = std::cerr.rdbuf(&err);
@@ -193,12 +189,12 @@ const Start starts[] = {
 std::string easy_choices()
 {
     new_game();
-    const level was = computer_level;
-    computer_level = level::easy;
+    const level was = settings.computer_level;
+    settings.computer_level = level::easy;
     std::string boxes;
     for (int i = 0; i < 20; i++)
         boxes += static_cast<char>('0' + computer_choice());
-    computer_level = was;
+    settings.computer_level = was;
     return boxes;
 }
 
@@ -209,20 +205,18 @@ TEST(CommandLine, StartsAGame)
         const Answer r = read(s.args);
         EXPECT_EQ(r.status, -1);
         EXPECT_EQ(r.out + r.err, "");
-        EXPECT_EQ(computer, s.computer);
-        EXPECT_EQ(computer_level, s.at);
-        EXPECT_EQ(games, s.games);
+        EXPECT_EQ(settings.computer, s.computer);
+        EXPECT_EQ(settings.computer_level, s.at);
+        EXPECT_EQ(settings.games, s.games);
         if (s.seed >= 0) {
             const std::string got = easy_choices();
             seed_computer(static_cast<unsigned long>(s.seed));
             EXPECT_EQ(got, easy_choices());
         }
     }
-    computer = 0;
-    games = 1;
+    settings = {};
 }
 
-// The manual page and --help name the same options.
 // --color's words, in full or cut short, GNU ls's synonyms among them; a
 // beginning shared only by words of one setting names that setting.
 TEST(CommandLine, ColourWords)
@@ -244,7 +238,7 @@ TEST(CommandLine, ColourWords)
         SCOPED_TRACE(c.arg);
         const Answer r = read({c.arg});
         EXPECT_EQ(r.status, -1) << r.err;
-        EXPECT_EQ(colour_when, c.when);
+        EXPECT_EQ(settings.colour_when, c.when);
     }
 }
 
@@ -274,12 +268,13 @@ TEST(CommandLine, AccessibleWhen)
     }
     for (const char *arg : {"--accessible", "--accessible=always", "--acc=y"}) {
         read({arg});
-        EXPECT_EQ(accessible_when, when_on::always) << arg;
+        EXPECT_EQ(settings.accessible_when, when_on::always) << arg;
     }
     read({"--accessible=n"});
-    EXPECT_EQ(accessible_when, when_on::never);
+    EXPECT_EQ(settings.accessible_when, when_on::never);
 }
 
+// The manual page and --help name the same options.
 TEST(CommandLine, HelpAndManualPageAgree)
 {
     const std::string help_text = read({"--help"}).out;

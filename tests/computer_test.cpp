@@ -90,7 +90,7 @@ struct Proof {
 
 TEST(Hard, NeverLosesAndTakesEveryImmediateWin)
 {
-    computer_level = level::hard;
+    settings.computer_level = level::hard;
     for (const char mark : {'X', 'O'}) {
         SCOPED_TRACE(std::string("computer plays ") + mark);
         InProcess::new_game();
@@ -122,7 +122,7 @@ struct Position {
 // At level `at`, the computer may take exactly the boxes each position lists.
 template <std::size_t n> void expect_moves(level at, const Position (&positions)[n])
 {
-    computer_level = at;
+    settings.computer_level = at;
     for (const Position &p : positions) {
         SCOPED_TRACE(std::string(p.grid) + ", " + p.turn + ": " + p.why);
         InProcess::new_game(p.grid);
@@ -210,7 +210,7 @@ Odds chance_to_win(char computer)
 // Against a person who errs, hard wins as often as any player that never loses can.
 TEST(Hard, WinsAsOftenAsCanBeAgainstAPersonWhoErrs)
 {
-    computer_level = level::hard;
+    settings.computer_level = level::hard;
     const struct {
         char computer;
         Odds most;
@@ -248,7 +248,7 @@ TEST(Choice, EveryAllowedBoxAndNoOther)
         {level::easy, "X2O4O6X89"}, {level::easy, "123456789"}, {level::hard, "123456789"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.grid);
-        computer_level = c.at;
+        settings.computer_level = c.at;
         InProcess::new_game(c.grid);
         turn = 'X';
         const int allowed = computer_moves();
@@ -268,7 +268,7 @@ TEST(Choice, EveryAllowedBoxAndNoOther)
 // generator's raw output is fixed by the standard and reduced by the game itself.
 TEST(Choice, SeedRepeatsTheChoices)
 {
-    computer_level = level::easy;
+    settings.computer_level = level::easy;
     InProcess::new_game();
     std::string boxes;
     seed_computer(4294967295UL);

@@ -28,7 +28,7 @@ public:
     static void new_game(const char *grid = "123456789")
     {
         ::new_game();
-        stopped = false;
+        progress = {};
         std::memcpy(board, grid, 9);
     }
 
