@@ -30,7 +30,8 @@ namespace {
 // base 3, each box a digit: 0 free, 1 X, 2 O. The board's eight symmetries
 // (turns and mirror images) leave every score and chance as it is, so a grid
 // is remembered under the least number of its eight images: one search serves
-// them all.
+// them all. (Remembered by its own number alone, hard as X costs 1.58 times a
+// two-player game's instructions instead of 1.13.)
 using boxes = unsigned;
 
 const boxes all_boxes = 0x1ff;

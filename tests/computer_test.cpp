@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bitset>
 #include <cstddef>
 #include <initializer_list>
@@ -160,6 +161,9 @@ struct Odds {
     }
 };
 
+// The largest numerator and denominator chance_to_win() has met since it was reset.
+unsigned long long widest = 0;
+
 std::ostream &operator<<(std::ostream &out, const Odds &o)
 {
     return out << o.num << '/' << o.den;
@@ -204,10 +208,13 @@ Odds chance_to_win(char computer)
         board[box / 3][box % 3] = static_cast<char>('1' + box);
         turn = mover;
     }
+    widest = std::max({widest, sum.num, sum.den});
     return sum;
 }
 
-// Against a person who errs, hard wins as often as any player that never loses can.
+// Against a person who errs, hard wins as often as any player that never loses
+// can; its chance from every grid on the way, which the game keeps in 16-bit
+// halves, fits them.
 TEST(Hard, WinsAsOftenAsCanBeAgainstAPersonWhoErrs)
 {
     settings.computer_level = level::hard;
@@ -218,7 +225,9 @@ TEST(Hard, WinsAsOftenAsCanBeAgainstAPersonWhoErrs)
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string("computer plays ") + c.computer);
         InProcess::new_game();
+        widest = 0;
         EXPECT_EQ(chance_to_win(c.computer), c.most);
+        EXPECT_LT(widest, 1U << 16);
     }
 }
 
