@@ -34,7 +34,6 @@ namespace {
 
 const long buffer_size = 65536;
 
-bool plain = false;  // plain lines only: no screen of the game's own, no clearing
 int read_errno = 0;  // errno of the read that failed, 0 while none has
 int write_errno = 0; // the same for a write
 
@@ -52,14 +51,22 @@ protected:
         return traits_type::not_eof(c);
     }
 
-    // Writes out the buffer; -1 when standard output cannot take it.
+    // Writes out the buffer, what reaches a terminal kept by the screen (no
+    // stop comes between the two); -1 when standard output cannot take it.
     int sync() override
     {
         const char *from = pbase();
         const char *to = pptr();
         setp(buf, buf + buffer_size);
         while (from < to) {
+            const bool screen = on_console();
+            if (screen)
+                os_hold_signals(true);
             const long n = os_write(from, to - from);
+            if (screen && n > 0)
+                keep_shown(from, n);
+            if (screen)
+                os_hold_signals(false);
             if (n < 0)
                 write_errno = errno;
             if (n <= 0)
@@ -184,12 +191,6 @@ bool screen_reader_running()
     return os_screen_reader_running();
 }
 
-void plain_screen()
-{
-    plain = true;
-    os_plain_screen();
-}
-
 bool in_own_window()
 {
     return own_window(os_console_processes());
@@ -198,37 +199,6 @@ bool in_own_window()
 int input_error()
 {
     return read_errno;
-}
-
-// Each writes what was written before first: the system writes its screen's
-// codes, or calls its console, itself. Plain lines touch no screen.
-void open_screen()
-{
-    if (on_console() && !plain && std::cout.flush())
-        os_open_screen();
-}
-
-void clear_screen(bool last)
-{
-    if (on_console() && !plain && std::cout.flush())
-        os_clear_screen(last);
-}
-
-void close_screen()
-{
-    if (on_console() && !plain && std::cout.flush())
-        os_close_screen();
-}
-
-bool colours_wanted()
-{
-    return os_colours_wanted();
-}
-
-void paint_as(paint p)
-{
-    if (std::cout.flush())
-        std::cout << os_paint(static_cast<int>(p));
 }
 
 reply read_number(int &n)

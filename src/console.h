@@ -1,7 +1,8 @@
-// The game's console, the one owner of standard input and output: std::cin and
-// std::cout on buffers of its own, the players' answers read as numbers, the
-// screen, the questions that wait for Enter, and how a run ends. It alone
-// speaks to the system (os.h).
+// The game's console: std::cin and std::cout on buffers of its own, which
+// every part of the game reads and writes through; the players' answers read
+// as numbers; the questions that wait for Enter; how a run ends (console.cpp);
+// and the screen at a terminal or console (screen.cpp). These two alone speak
+// to the system (os.h).
 #ifndef TICTACTOE_CONSOLE_H
 #define TICTACTOE_CONSOLE_H
 
@@ -15,30 +16,34 @@ bool on_console();
 bool players_at_console();
 // True when the system says that a screen reader is running for the console.
 bool screen_reader_running();
-// From now on, plain lines only: no screen of the game's own, no clearing, no
-// colours, whatever the terminal.
-void plain_screen();
 // True when the game runs in a console window opened for it alone.
 bool in_own_window();
 // The errno of a read of standard input that failed; 0 if none did.
 int input_error();
-// The screen, at a terminal only: piped output gets no control codes. A game
-// opens a screen of its own where the terminal has one, before its first
-// byte; each board clears it first; the `last` board of a game is drawn on
-// the terminal's own screen instead, where it stays; and a run that ends
-// without a verdict closes the game's screen, writing its last board and what
-// followed again on the terminal's own.
+
+// The screen, at a terminal or console only: piped output gets no codes. A
+// game opens the alternate screen where the terminal has one; each board
+// clears the screen first; the `last` board of a game is drawn on the
+// terminal's own screen instead, where it stays; a run that ends without a
+// verdict closes the game's screen, writing its last board and what followed
+// again on the terminal's own. After any stop the screen is shown again from
+// the top; from the background, plain text only.
 void open_screen();
 void clear_screen(bool last);
 void close_screen();
-// True when the screen can show colours and the player has not turned them
-// off: standard output is a terminal or console, not a dumb one, and NO_COLOR
-// is unset or empty.
-bool colours_wanted();
+// From now on, plain lines only: no screen of the game's own, no clearing, no
+// colours, whatever the terminal.
+void plain_screen();
+// Whether the marks are coloured: as --color says, or by default on the
+// screens that are the game's own (alone, several games) where the screen
+// shows colours and NO_COLOR is unset or empty; never in plain lines.
+bool coloured();
 // What is written next is painted as: a mark, a mark in a completed line
 // (in reverse video), or plain again.
 enum class paint { plain, x, o, x_in_line, o_in_line };
 void paint_as(paint p);
+// Keeps what the console has just written to the screen, to show it again.
+void keep_shown(const char *buf, long size);
 
 // What the players answered: at a prompt, a number, something else, or a word
 // that begins with q (quit, Q...) to stop the run; at a question, Enter or such

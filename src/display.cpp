@@ -6,18 +6,6 @@
 #include <cstring>
 #include <iostream>
 
-// Whether the marks are coloured: always or never as asked, or by default on
-// the screens that are the game's own (alone, or several games) where the
-// screen can show colours and the player has not turned them off (NO_COLOR).
-static bool coloured()
-{
-    if (settings.accessible)
-        return false;
-    if (settings.colour_when != when_on::automatic)
-        return settings.colour_when == when_on::always;
-    return (settings.computer != 0 || settings.games > 1) && colours_wanted();
-}
-
 // Writes `mark`, in its colour when the marks are coloured, in reverse video
 // too when it stands in a completed line.
 static void write_mark(char mark, bool in_line = false)

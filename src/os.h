@@ -1,7 +1,8 @@
 // The few things the game asks of the operating system, one file per system:
 // os_posix.cpp for Unix-like systems, os_windows.cpp for Windows. Only the
-// console (console.cpp) calls them: everything else in the game reads the same
-// everywhere. They deal in bytes; none of them knows the game's streams.
+// console (console.cpp, screen.cpp) calls them: everything else in the game
+// reads the same everywhere. They deal in bytes and signals; none of them
+// knows the game's streams or a terminal's codes.
 #ifndef TICTACTOE_OS_H
 #define TICTACTOE_OS_H
 
@@ -42,33 +43,23 @@ bool os_output_is_seen();
 // False while the game is a job in the background of the terminal on standard
 // output (Ctrl-Z then bg, or started with &): it then leaves the screen alone.
 bool os_in_foreground();
-// The screen on standard output, once what was written before has been
-// flushed. os_open_screen puts the game on a screen of its own where a
-// terminal has one (its alternate screen), so that the terminal's own screen
-// and scrollback stay as they were. os_clear_screen clears the screen for the
-// next board, or, for the `last` board of a game, goes back to the terminal's
-// own screen, where that board then stays. os_close_screen goes back to the
-// terminal's own screen and writes there again what the game's screen showed.
-// A stop (Ctrl-Z) shows the terminal's own screen and colours; back in the
-// foreground, the game shows its screen again from the top, or, where it
-// clears nothing, the line it waits on. Nothing where standard output is no
-// terminal or console, and nothing but plain text from the background.
-void os_open_screen();
-void os_clear_screen(bool last);
-void os_close_screen();
-// True when standard output is a terminal or console that shows colours (a
-// dumb terminal does not) and the player has not turned them off (NO_COLOR set
-// and not empty).
-bool os_colours_wanted();
-// Paints what is written on standard output from now on, once what was
-// written before has been flushed: 0 plain, 1 X's red, 2 O's cyan, 3 and 4 the
-// same in reverse video. Returns the control codes that do it, for the caller
-// to write, where the terminal takes them; a console is painted by the
-// system's own calls, and "" returned.
-const char *os_paint(int kind);
-// From now on, the screen on standard output gets plain lines only: no screen
-// of its own, no clearing, no colours.
-void os_plain_screen();
+// Writes all of `size` bytes to standard output, waiting if need be; safe
+// inside a signal handler. False if a write failed.
+bool os_write_all(const char *text, long size);
+// Holds off, or lets in, the signals whose handlers draw on the screen (a stop,
+// a continue), while what they draw changes.
+void os_hold_signals(bool hold);
+// Has the signals that end a run or stop it (Ctrl-Z) call `leave` before they
+// act, and every continue call `come_back`; both must be safe inside a signal
+// handler. A stop ignored when the game started stays ignored.
+void os_on_signals(void (*leave)(), void (*come_back)());
+// True where standard output is a console that is cleared and painted by the
+// system's calls (Windows), not by codes; os_clear_console clears it, and
+// os_paint_console paints what is written next: 0 plain, 1 X's red, 2 O's
+// cyan, 3 and 4 the same in reverse video.
+bool os_console_paints();
+void os_clear_console();
+void os_paint_console(int kind);
 // True when standard output is a console and the system says that a screen
 // reader is running (Windows); false elsewhere.
 bool os_screen_reader_running();

@@ -139,12 +139,29 @@ void os_discard_typed()
         FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
 }
 
-// A console has no screen but its own: each board clears it, the last too.
-void os_open_screen() {}
+bool os_write_all(const char *text, long size)
+{
+    while (size > 0) {
+        const long n = os_write(text, size);
+        if (n <= 0)
+            return false;
+        text += n;
+        size -= n;
+    }
+    return true;
+}
 
-void os_close_screen() {}
+// Windows has no stops, nor continues.
+void os_hold_signals(bool) {}
 
-void os_clear_screen(bool)
+void os_on_signals(void (*)(), void (*)()) {}
+
+bool os_console_paints()
+{
+    return os_output_is_terminal();
+}
+
+void os_clear_console()
 {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     CONSOLE_SCREEN_BUFFER_INFO info;
@@ -158,15 +175,9 @@ void os_clear_screen(bool)
     SetConsoleCursorPosition(out, home);
 }
 
-bool os_colours_wanted()
-{
-    const char *off = std::getenv("NO_COLOR");
-    return os_output_is_terminal() && (off == nullptr || *off == '\0');
-}
-
 // The console's own attributes: X red, O cyan, on the background the console
 // had, in reverse video in a completed line.
-const char *os_paint(int kind)
+void os_paint_console(int kind)
 {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     static bool known = false;
@@ -176,7 +187,7 @@ const char *os_paint(int kind)
         known = true;
     }
     if (!known)
-        return "";
+        return;
     const WORD plain = plain_attributes;
     painted = painted || kind != 0;
     const WORD background = plain & 0xf0;
@@ -187,10 +198,7 @@ const char *os_paint(int kind)
                                static_cast<WORD>(background | x | COMMON_LVB_REVERSE_VIDEO),
                                static_cast<WORD>(background | o | COMMON_LVB_REVERSE_VIDEO)};
     SetConsoleTextAttribute(out, attributes[kind]);
-    return "";
 }
-
-void os_plain_screen() {}
 
 bool os_screen_reader_running()
 {
