@@ -1,6 +1,7 @@
 // The game's console: std::cin and std::cout on buffers of their own, straight
-// on the system's read and write (os_*.cpp), and the one place that reads the
-// players' answers and keeps count of what they have used.
+// on the system's read and write (os_*.cpp), what reaches the screen kept by
+// screen.cpp, and the one place that reads the players' answers and keeps
+// count of what they have used.
 //
 // Faults this guards against:
 // - a prompt not shown before the game waits: pending output is flushed before
@@ -8,6 +9,8 @@
 // - a failed read taken for the end of input: its error is kept and named;
 // - an end of input that is not final: a Ctrl-D must not be swallowed by the
 //   clean-up after a half-typed number, so nothing is read after the end;
+// - an answer that waits for a key more: Ctrl-D after keys at a terminal ends
+//   the answer as Enter does;
 // - garbage read as a number, or one bad line refused many times: whatever is
 //   not a number is refused once, with the rest of its line;
 // - running out of memory: the buffers are fixed, in static storage, and the

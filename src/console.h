@@ -50,15 +50,13 @@ void keep_shown(const char *buf, long size);
 // a word; at either, a word that begins with b or B, to hear the board; or
 // nothing, the input having ended or failed.
 enum class reply { number, not_a_number, enter, stop, board, ended };
-// Reads the players' next answer into `n`: white space skipped, line ends
-// included, then an optional sign and decimal digits up to the first character
-// that cannot go on with them, which is left for the next answer. Anything
-// that is not a number of an int's range (a letter, a lone sign, a number
-// beyond an int, which still gives 0 or the nearest int) is not_a_number, and
-// the rest of its line is thrown away. A word that begins with q or Q is
-// stop, and one that begins with b or B board, its line used up. ended, with std::cin false, when
-// nothing but white space is left before the end of input, or a read has failed; an end of input
-// seen after a number leaves std::cin at its end.
+// Reads the next answer into `n` as formatted input reads an int: blanks and
+// line ends skipped, an optional sign, digits up to the first other character,
+// which is left for the next answer. Anything else, or a number beyond an int,
+// is not_a_number, the rest of its line thrown away; a word that begins with q
+// or Q is stop, with b or B board, its line used. ended, std::cin false, at the
+// end of input or a failed read; an end seen just after a number leaves
+// std::cin at its end.
 reply read_number(int &n);
 // Shows what has been written and, at a terminal, if `pause`, gives the
 // players a moment to see it; keys typed meanwhile at a terminal are dropped,
