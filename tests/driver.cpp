@@ -23,7 +23,11 @@ const std::string prompt_end = "turn : ";
 const auto patience = std::chrono::seconds(10); // a hung game fails in seconds
 const int fifo_writer_delay_ms = 500;           // how long a FIFO's first writer stays away
 const size_t most_output = 64 << 20;            // more is a game that writes without end
-bool a_game_hung = false; // once one has, this test starts no more: it fails at once
+} // namespace
+
+bool a_game_hung = false;
+
+namespace {
 
 bool ends_with(const std::string &s, const std::string &tail)
 {

@@ -42,6 +42,9 @@ struct Launch {
 [[noreturn]] void exec_game(const std::vector<std::string> &args,
                             const std::vector<std::string> &through = {});
 
+// Whether a game this test started has hung: it then starts no more, and fails at once.
+extern bool a_game_hung;
+
 // Waits for process `pid`, the leader of its group, to end, then ends all that
 // is left in its group, and returns its exit status, or 128 + the signal that
 // ended it. When it has not ended by `deadline`, its group is killed, `hung`

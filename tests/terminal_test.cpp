@@ -92,7 +92,7 @@ protected:
             close(master);
         master = -1;
         seen.clear();
-        ASSERT_FALSE(hung) << "not started: an earlier game of this test hung";
+        ASSERT_FALSE(a_game_hung) << "not started: an earlier game of this test hung";
         deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         master = posix_openpt(O_RDWR | O_NOCTTY);
         ASSERT_GE(master, 0) << std::strerror(errno);
@@ -207,7 +207,7 @@ protected:
                 ADD_FAILURE() << "the game waits without showing its prompt";
                 kill(-game, SIGKILL);
                 end_of(pid, std::chrono::steady_clock::now(), hung);
-                hung = true;
+                hung = a_game_hung = true;
                 pid = game = -1;
                 return false;
             }
@@ -706,6 +706,7 @@ TEST_F(Terminal, PlayedByEarAsToAPipe)
     Launch setup;
     setup.args = args;
     const Outcome piped = run_game(keys, setup);
+    ASSERT_FALSE(piped.hung);
     start(args);
     for (const std::string &t : typed) {
         ASSERT_TRUE(wait_for_prompt("You, O: "));
