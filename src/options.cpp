@@ -14,6 +14,7 @@
 #include <getopt.h>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -113,9 +114,10 @@ int refused(char *argv[])
         if (char *equals = std::strchr(arg, '='); equals != nullptr && equals > arg + 2)
             *equals = '\0'; // the value goes, unless no name is left
         std::string candidates;
+        const std::string_view typed = std::strncmp(arg, "--", 2) == 0 ? arg + 2 : "";
         for (const option &l : long_options)
-            if (l.name != nullptr && std::strncmp(arg, "--", 2) == 0 && arg[2] != '\0' &&
-                std::strncmp(l.name, arg + 2, std::strlen(arg + 2)) == 0)
+            if (l.name != nullptr && !typed.empty() &&
+                std::string_view(l.name).substr(0, typed.size()) == typed)
                 candidates += " '--" + std::string(l.name) + "'";
         if (candidates.find(' ', 1) != std::string::npos) // more than one
             return usage_error("option '", arg,

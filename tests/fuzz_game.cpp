@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(mover == (moves % 2 == 0 ? 'X' : 'O'));
         display_board();
         player_turn();
-        if (progress.stopped || !std::cin) { // a player stopped, or input ran out: nothing may have moved
+        if (progress.stopped ||
+            !std::cin) { // a player stopped, or input ran out: nothing may have moved
             check(std::memcmp(before, board, 9) == 0 && turn == mover);
             return 0;
         }
