@@ -149,9 +149,7 @@ void paint_as(paint p)
     }
     if (on_console() && !os_in_foreground())
         return; // plain text from the background
-    os_hold_signals(true);
     colours_used = 1;
-    os_hold_signals(false);
     painted = true;
     std::cout << paint_codes[kind];
 }

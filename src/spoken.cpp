@@ -41,6 +41,12 @@ void who(char mark, bool capital)
         std::cout << (capital ? "You" : "you");
 }
 
+// Whether `mark` is the person's, playing alone: "You are", not "is".
+bool yours(char mark)
+{
+    return settings.computer != 0 && player_of(mark) == 1;
+}
+
 // Each side's wins, then the draws.
 void scores()
 {
@@ -67,8 +73,7 @@ void say_game_start()
     if (settings.games > 1)
         std::cout << "Game " << progress.game_number << " of " << settings.games << ". ";
     who('X', true);
-    std::cout << (settings.computer != 0 && player_of('X') == 1 ? " are X and start; "
-                                                                : " is X and starts; ");
+    std::cout << (yours('X') ? " are X and start; " : " is X and starts; ");
     who('O', false);
     std::cout << ", O.\n";
 }
@@ -117,7 +122,7 @@ void say_verdict()
     }
     const char winner = other(turn);
     who(winner, true);
-    std::cout << (settings.computer != 0 && player_of(winner) == 1 ? " win" : " wins");
+    std::cout << (yours(winner) ? " win" : " wins");
     const char *between = ": ";
     for (int l = 0; l < 8; l++) {
         const int *box = lines[l];

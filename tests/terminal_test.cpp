@@ -206,8 +206,9 @@ protected:
                 poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 10000))) != 1) {
                 ADD_FAILURE() << "the game waits without showing its prompt";
                 kill(-game, SIGKILL);
-                end_of(pid, std::chrono::steady_clock::now(), hung);
-                hung = a_game_hung = true;
+                bool shell_hung = false;
+                end_of(pid, std::chrono::steady_clock::now(), shell_hung);
+                a_game_hung = true;
                 pid = game = -1;
                 return false;
             }
@@ -232,6 +233,7 @@ protected:
         }
         if (pid < 0)
             return -1;
+        bool hung = false;
         const int status = end_of(
             pid, std::max(deadline, std::chrono::steady_clock::now() + std::chrono::seconds(2)),
             hung);
@@ -246,7 +248,6 @@ protected:
     pid_t game = -1; // the game, the leader of its job's process group
     std::vector<std::string> through; // a command that runs the game (strace ...), if any
     int output = -1; // when set, the game's standard output instead of the terminal
-    bool hung = false;
     std::chrono::steady_clock::time_point deadline; // the game is ended then, whatever it does
     int master = -1;
     std::string seen; // every byte the terminal has shown
