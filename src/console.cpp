@@ -64,12 +64,12 @@ protected:
         while (from < to) {
             const bool screen = on_console();
             if (screen)
-                os_hold_signals(true);
+                os_hold_signals(true, false);
             const long n = os_write(from, to - from);
             if (screen && n > 0)
                 keep_shown(from, n);
             if (screen)
-                os_hold_signals(false);
+                os_hold_signals(false, false);
             if (n < 0)
                 write_errno = errno;
             if (n <= 0)

@@ -36,8 +36,9 @@ bool os_output_is_seen();
 bool os_in_foreground();
 // Writes all of `size` bytes to standard output; safe in a signal handler.
 bool os_write_all(const char *text, long size);
-// Holds off, or lets in, the stop and continue signals.
-void os_hold_signals(bool hold);
+// Holds off, or lets in, the stop and continue signals, and with `ending`
+// the signals that end a run too.
+void os_hold_signals(bool hold, bool ending);
 // Has the signals that end or stop the run (Ctrl-Z) call `leave` before they
 // act, and every continue call `come_back`; both must be safe in a signal
 // handler. A stop ignored at the start stays ignored.

@@ -13,7 +13,6 @@
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
-#include <utility>
 
 // Waits until fd can be read (or written), has hung up or has failed; false if
 // the wait itself failed. select, not poll: macOS's poll does not work on terminals.
@@ -101,12 +100,26 @@ bool os_write_all(const char *text, long size)
     return true;
 }
 
-void os_hold_signals(bool hold)
+// The signals that end a run, which hand the input back first.
+static const int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+
+// The stop and the continue, and with `ending` the signals that end a run:
+// every signal the game catches.
+static sigset_t signals(bool ending)
 {
-    sigset_t held;
-    sigemptyset(&held);
-    sigaddset(&held, SIGTSTP);
-    sigaddset(&held, SIGCONT);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTSTP);
+    sigaddset(&set, SIGCONT);
+    if (ending)
+        for (const int signal : ending_signals)
+            sigaddset(&set, signal);
+    return set;
+}
+
+void os_hold_signals(bool hold, bool ending)
+{
+    const sigset_t held = signals(ending);
     sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &held, nullptr);
 }
 
@@ -162,9 +175,24 @@ void os_unread()
 static void (*volatile leaving)() = nullptr;
 static void (*volatile coming_back)() = nullptr;
 
+// Has `handler` catch `signal`, every caught signal held off while it runs;
+// a signal ignored when the game started (nohup, a job in the background)
+// stays ignored.
+static void install(int signal, void (*handler)(int), int flags)
+{
+    struct sigaction action = {};
+    if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN)
+        return;
+    action = {};
+    action.sa_handler = handler;
+    action.sa_mask = signals(true);
+    action.sa_flags = flags;
+    sigaction(signal, &action, nullptr);
+}
+
 // Hands the input back, then leaves the screen, then lets the signal end the
 // run as it would have: its default action is back (SA_RESETHAND), and it
-// comes again.
+// comes again as the handler returns.
 static void hand_back_and_end(int signal)
 {
     os_unread();
@@ -180,16 +208,11 @@ static void stop(int)
     const int saved = errno;
     if (leaving != nullptr)
         leaving();
-    struct sigaction action = {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTSTP, &action, nullptr);
+    std::signal(SIGTSTP, SIG_DFL);
     raise(SIGTSTP); // held until let in: the game stops there
-    os_hold_signals(false);
-    os_hold_signals(true);
-    action.sa_handler = stop;
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTSTP, &action, nullptr);
+    os_hold_signals(false, false);
+    os_hold_signals(true, false);
+    install(SIGTSTP, stop, SA_RESTART);
     errno = saved;
 }
 
@@ -206,34 +229,14 @@ void os_on_signals(void (*leave)(), void (*come_back)())
 {
     leaving = leave;
     coming_back = come_back;
-    using handler_t = void (*)(int);
-    const std::pair<int, handler_t> handlers[] = {{SIGTSTP, stop}, {SIGCONT, continued}};
-    for (const auto &[signal, handler] : handlers) {
-        struct sigaction action = {};
-        if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN)
-            continue;
-        action = {};
-        action.sa_handler = handler;
-        sigemptyset(&action.sa_mask);
-        sigaddset(&action.sa_mask, SIGTSTP);
-        sigaddset(&action.sa_mask, SIGCONT);
-        action.sa_flags = SA_RESTART;
-        sigaction(signal, &action, nullptr);
-    }
+    install(SIGTSTP, stop, SA_RESTART);
+    install(SIGCONT, continued, SA_RESTART);
 }
 
 void os_hand_back_on_signals()
 {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
-        struct sigaction action = {};
-        if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN)
-            continue; // nohup, or a job in the background
-        action = {};
-        action.sa_handler = hand_back_and_end;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESETHAND;
-        sigaction(signal, &action, nullptr);
-    }
+    for (const int signal : ending_signals)
+        install(signal, hand_back_and_end, SA_RESETHAND);
 }
 
 bool os_input_is_terminal()

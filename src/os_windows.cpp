@@ -152,7 +152,7 @@ bool os_write_all(const char *text, long size)
 }
 
 // Windows has no stops, nor continues.
-void os_hold_signals(bool) {}
+void os_hold_signals(bool, bool) {}
 
 void os_on_signals(void (*)(), void (*)()) {}
 

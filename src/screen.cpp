@@ -161,14 +161,14 @@ void open_screen()
     catch_stops();
     if (kind_of_screen() != screen_kind::alternate || own_screen_wanted != 0)
         return;
-    os_hold_signals(true);
+    os_hold_signals(true, true);
     own_screen_wanted = 1;
     if (os_in_foreground()) {
         write_codes(enter_codes);
         on_own_screen = 1;
     }
     shown_size = 0;
-    os_hold_signals(false);
+    os_hold_signals(false, true);
 }
 
 void clear_screen(bool last)
@@ -180,13 +180,13 @@ void clear_screen(bool last)
         os_clear_console(); // the last board too: a console has no other screen
         return;
     }
-    os_hold_signals(true);
+    os_hold_signals(true, true);
     const bool foreground = os_in_foreground();
     if (last) {
         own_screen_wanted = 0;
         if (on_own_screen != 0) {
-            on_own_screen = 0;
             write_codes(leave_codes); // the board that follows stays on the terminal's screen
+            on_own_screen = 0;
         } else if (kind == screen_kind::plain && foreground) {
             write_codes(clear_codes);
         }
@@ -198,21 +198,25 @@ void clear_screen(bool last)
         write_codes(clear_codes);
     }
     shown_size = 0;
-    os_hold_signals(false);
+    os_hold_signals(false, true);
 }
 
 void close_screen()
 {
     if (kind_of_screen() == screen_kind::none || !std::cout.flush())
         return;
-    os_hold_signals(true);
+    os_hold_signals(true, true);
     own_screen_wanted = 0;
-    if (on_own_screen != 0) {
-        on_own_screen = 0;
+    const bool was_on = on_own_screen != 0;
+    if (was_on)
         write_codes(leave_codes);
+    on_own_screen = 0;
+    os_hold_signals(false, true);
+    if (was_on) { // its last board, again on the terminal's own
+        os_hold_signals(true, false);
         os_write_all(shown, shown_size);
+        os_hold_signals(false, false);
     }
-    os_hold_signals(false);
 }
 
 void keep_shown(const char *buf, long size)

@@ -679,6 +679,54 @@ TEST_F(Terminal, ASignalLeavesNoColourOn)
     }
 }
 
+// Whether the terminal shows its own screen at the end of `s`: the game's
+// screen, if entered, left after.
+bool on_its_own_screen(const std::string &s)
+{
+    const size_t entered = s.rfind(enter);
+    return entered == std::string::npos || s.find(leave, entered) != std::string::npos;
+}
+
+// A signal that ends the game wherever it lands, as it enters or leaves its
+// screen too, leaves the terminal on its own screen: strace sends it as the
+// game makes its nth write, for every write of the run, as q stops a game
+// and as the first of two games ends.
+TEST_F(Terminal, ASignalLeavesTheTerminalOnItsOwnScreen)
+{
+    if (const std::string why = strace_missing(); !why.empty())
+        GTEST_SKIP() << "skipped the signals sent during a write: " << why;
+    const struct {
+        std::vector<std::string> args;
+        const char *moves;
+        int signal;
+    } runs[] = {{{"--color=always"}, "5 q\n", SIGINT}, {{"--games=2"}, "1 4 2 5 3\n", SIGHUP}};
+    for (const auto &run : runs) {
+        bool signalled = true;
+        for (int n = 1; signalled && n < 200; n++) {
+            SCOPED_TRACE(std::string(strsignal(run.signal)) + " at write " + std::to_string(n) +
+                         " of " + run.args[0]);
+            FILE *moves = file_of(run.moves);
+            ASSERT_NE(moves, nullptr);
+            through = {
+                "strace",
+                "-qq",
+                "-o",
+                "/dev/null",
+                "-e",
+                "trace=write",
+                "-e",
+                "inject=write:signal=" + std::to_string(run.signal) + ":when=" + std::to_string(n)};
+            start(run.args, "xterm", false, fileno(moves));
+            const int status = finish();
+            std::fclose(moves);
+            signalled = status == 128 + run.signal; // else n is past the last write
+            EXPECT_TRUE(signalled || status == 0 || status == 1) << status;
+            EXPECT_TRUE(on_its_own_screen(seen)) << visible(seen);
+        }
+        EXPECT_FALSE(signalled) << "more writes than expected";
+    }
+}
+
 // Where the output shows no one the computer's move (a file, /dev/null), keys
 // typed ahead at the terminal all count: 5, 1 and 9, then q, typed at once.
 TEST_F(Terminal, KeysTypedAheadCountWhereNothingIsShown)
