@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -131,6 +132,7 @@ Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt, cons
             unsetenv("ACCESSIBLE"); // the plain game's tests hold wherever they run
         exec_game(setup.args, setup.through);
     }
+    watch(pid, {pid});
     close(in[0]);
     close(out[1]);
     close(err[1]);
@@ -226,6 +228,66 @@ Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt, cons
 
 } // namespace
 
+namespace {
+
+struct Watcher {
+    pid_t pid;
+    int line; // its input: a line on it ends the watch, its end kills the groups
+};
+std::map<pid_t, Watcher> watchers; // by the leader they were started for
+
+// Ends the watch of `leader`'s groups, which this test has ended itself.
+void unwatch(pid_t leader)
+{
+    const auto found = watchers.find(leader);
+    if (found == watchers.end())
+        return;
+    const Watcher w = found->second;
+    watchers.erase(found);
+    (void)!write(w.line, "\n", 1);
+    close(w.line);
+    while (waitpid(w.pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+} // namespace
+
+void watch(pid_t leader, const std::vector<pid_t> &groups)
+{
+    int line[2];
+    if (!make_pipe(line)) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        return;
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // The signals that end the test, a Ctrl-C at its terminal included,
+        // leave the watcher to do its work.
+        const int nowhere = open("/dev/null", O_WRONLY);
+        if (dup2(line[0], 0) < 0 || nowhere < 0 || dup2(nowhere, 1) < 0 || dup2(nowhere, 2) < 0)
+            _exit(126);
+        std::vector<std::string> args = {"sh", "-c",
+                                         "trap '' HUP INT QUIT TERM PIPE; read -r _ || "
+                                         "kill -s KILL -- \"$@\"",
+                                         "sh"};
+        for (const pid_t g : groups)
+            args.push_back("-" + std::to_string(g));
+        std::vector<char *> argv;
+        for (std::string &a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv("/bin/sh", argv.data());
+        _exit(127);
+    }
+    close(line[0]);
+    if (pid < 0) {
+        ADD_FAILURE() << "fork: " << std::strerror(errno);
+        close(line[1]);
+        return;
+    }
+    watchers[leader] = {pid, line[1]};
+}
+
 int end_of(pid_t pid, std::chrono::steady_clock::time_point deadline, bool &hung)
 {
     siginfo_t info = {};
@@ -239,6 +301,7 @@ int end_of(pid_t pid, std::chrono::steady_clock::time_point deadline, bool &hung
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     kill(-pid, SIGKILL); // anything left in its group: all of it, when it hung
+    unwatch(pid);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }

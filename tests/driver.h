@@ -45,10 +45,17 @@ struct Launch {
 // Whether a game this test started has hung: it then starts no more, and fails at once.
 extern bool a_game_hung;
 
+// Has the process groups `groups` killed should this test end before it ends
+// them, however it ends (interrupted, or killed at ctest's time limit): a
+// watcher waits on a pipe that only this process holds, and kills them when
+// the pipe closes unannounced. `leader` names the watch for end_of().
+void watch(pid_t leader, const std::vector<pid_t> &groups);
+
 // Waits for process `pid`, the leader of its group, to end, then ends all that
-// is left in its group, and returns its exit status, or 128 + the signal that
-// ended it. When it has not ended by `deadline`, its group is killed, `hung`
-// set, and no game is started again in this test: the next fails at once.
+// is left in its group and its watch, and returns its exit status, or 128 +
+// the signal that ended it. When it has not ended by `deadline`, its group is
+// killed, `hung` set, and no game is started again in this test: the next
+// fails at once.
 int end_of(pid_t pid, std::chrono::steady_clock::time_point deadline, bool &hung);
 
 // Writes `input` to the game's standard input, closes it and waits for the end.

@@ -71,7 +71,8 @@ protected:
             kill(-game, SIGKILL);
         if (pid > 0) {
             kill(-pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
+            bool hung = false;
+            end_of(pid, std::chrono::steady_clock::now() + std::chrono::seconds(2), hung);
         }
         if (master >= 0)
             close(master);
@@ -187,6 +188,7 @@ protected:
         if (poll(&p, 1, 10000) != 1 || read(report[0], &game, sizeof game) != sizeof game)
             ADD_FAILURE() << "the shell did not start the game";
         close(report[0]);
+        watch(pid, game > 0 ? std::vector<pid_t>{pid, game} : std::vector<pid_t>{pid});
     }
 
     // Reads what the game shows until it has written a new prompt ending in
