@@ -83,6 +83,15 @@ private:
     char buf[buffer_size];
 };
 
+// Ends the line that keys typed at the terminal have left open: Ctrl-D after
+// them echoes no line end, and what the game writes next starts on a line of
+// its own, as after Enter.
+void end_typed_line()
+{
+    if (players_at_console())
+        std::cout << '\n';
+}
+
 class input : public std::streambuf {
 public:
     // Forgets what was read but not used.
@@ -107,8 +116,10 @@ protected:
             return end();
         // A terminal hands over a line at a time, or, at Ctrl-D, the keys
         // typed so far: these end the answer as Enter would.
-        if (terminal && buf[n - 1] != '\n')
+        if (terminal && buf[n - 1] != '\n') {
             buf[n++] = '\n';
+            end_typed_line();
+        }
         setg(buf, buf, buf + n);
         return traits_type::to_int_type(buf[0]);
     }
@@ -139,10 +150,15 @@ bool space(int c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// Whether a word that begins with `c` asks to stop the run.
-bool stops(int c)
+// What a word that begins with `c` asks for: to stop the run (q, Q), to hear
+// the board (b, B), or neither (not_a_number).
+reply asked_by(int c)
 {
-    return c == 'q' || c == 'Q';
+    if (c == 'q' || c == 'Q')
+        return reply::stop;
+    if (c == 'b' || c == 'B')
+        return reply::board;
+    return reply::not_a_number;
 }
 
 // Throws away the rest of the line, its line feed included.
@@ -220,9 +236,9 @@ reply read_number(int &n)
         std::cin.setstate(std::ios::eofbit | std::ios::failbit);
         return reply::ended;
     }
-    if (stops(c) || c == 'b' || c == 'B') {
+    if (const reply r = asked_by(c); r != reply::not_a_number) {
         skip_line(from);
-        return used(stops(c) ? reply::stop : reply::board);
+        return used(r);
     }
     const bool negative = c == '-';
     if (c == '-' || c == '+')
@@ -266,15 +282,19 @@ reply wait_for_enter()
     os_discard_typed();
     if (!std::cout.flush())
         return reply::ended;
-    char first = 0;
-    const int entered = os_read_line(first);
-    if (entered < 0)
+    char line[256];
+    const long n = os_read_line(line, sizeof line);
+    if (n < 0)
         read_errno = errno;
-    if (entered != 1)
+    if (n <= 0)
         return reply::ended;
-    if (first == 'b' || first == 'B')
-        return reply::board;
-    return stops(first) ? reply::stop : reply::enter;
+    if (line[n - 1] != '\n')
+        end_typed_line();
+    long first = 0;
+    while (first < n && space(line[first]))
+        first++;
+    const reply r = first < n ? asked_by(line[first]) : reply::not_a_number;
+    return r == reply::not_a_number ? reply::enter : r;
 }
 
 int output_failed()

@@ -12,10 +12,11 @@ void os_start();
 long os_read(char *buf, long size);
 // Writes some of `size` bytes to standard output: the count, or -1 on error.
 long os_write(const char *buf, long size);
-// Reads a line typed at the terminal: 1, with its first non-blank character
-// in `first` (0 if none); 0 at end of file (Ctrl-D, or Ctrl-Z at a console);
-// -1 on error.
-int os_read_line(char &first);
+// Reads a line typed at the terminal into `buf`: the count of its bytes up to
+// `size` (a longer line is read whole, the rest dropped), its line end
+// included unless Ctrl-D ended it; 0 at its end (Ctrl-D on an empty line, or
+// Ctrl-Z then Enter at a console); -1 on error.
+long os_read_line(char *buf, long size);
 // Notes that the first `count` bytes of what os_read last read are used.
 void os_note_used(long count);
 // Seeks standard input back to the first byte not used, where it can seek;

@@ -138,21 +138,16 @@ long os_write(const char *buf, long size)
     }
 }
 
-int os_read_line(char &first)
+long os_read_line(char *buf, long size)
 {
-    // A terminal hands over one line a read, or what was typed before Ctrl-D,
-    // which ends the answer as Enter does.
-    char line[256];
-    long n = 0;
-    first = 0;
-    do {
-        n = os_read(line, sizeof line);
-        for (long i = 0; i < n; i++)
-            if (first == 0 && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' &&
-                line[i] != '\n')
-                first = line[i];
-    } while (n == static_cast<long>(sizeof line) && line[n - 1] != '\n');
-    return n > 0 ? 1 : static_cast<int>(n);
+    // A terminal hands over one line a read, or what was typed before Ctrl-D.
+    long n = os_read(buf, size);
+    for (char rest[256]; n == size && buf[size - 1] != '\n';) {
+        const long more = os_read(rest, sizeof rest);
+        if (more <= 0 || rest[more - 1] == '\n')
+            break;
+    }
+    return n;
 }
 
 void os_note_used(long count)

@@ -55,25 +55,24 @@ long os_write(const char *buf, long size)
 
 // Reads the console itself: the C runtime's reads may stay at the end of input
 // once Ctrl-Z has been typed, and a console can be read again after it.
-int os_read_line(char &first)
+long os_read_line(char *buf, long size)
 {
     HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
-    bool line_start = true, ended = false;
-    first = 0;
+    long kept = 0;
+    bool ended = false; // Ctrl-Z at the line's start, then Enter
     for (;;) {
-        char buf[256];
+        char chunk[256];
         DWORD n = 0;
-        if (!ReadConsoleA(in, buf, sizeof buf, &n, nullptr))
+        if (!ReadConsoleA(in, chunk, sizeof chunk, &n, nullptr))
             return -1;
         if (n == 0)
             return 0;
         for (DWORD i = 0; i < n; i++) {
-            ended = ended || (line_start && buf[i] == '\x1a'); // Ctrl-Z, then Enter
-            line_start = false;
-            if (buf[i] == '\n')
-                return ended ? 0 : 1;
-            if (first == 0 && buf[i] != ' ' && buf[i] != '\t' && buf[i] != '\r')
-                first = buf[i];
+            ended = ended || (kept == 0 && chunk[i] == '\x1a');
+            if (kept < size)
+                buf[kept++] = chunk[i];
+            if (chunk[i] == '\n')
+                return ended ? 0 : kept;
         }
     }
 }

@@ -45,6 +45,30 @@ std::string on_terminal(const std::string &s)
     return t;
 }
 
+// How the game is started at a terminal, as a shell with job control starts it.
+struct Session {
+    std::vector<std::string> args;  // the command line after the program's name
+    const char *term = "xterm";     // TERM, or nullptr for none
+    const char *no_color = "1";     // NO_COLOR, or nullptr for none
+    std::string prompt = "turn : "; // how its prompts end
+    bool nonblocking = false;       // the terminal left non-blocking, as some programs leave it
+    int input = -1;                 // when set, the game's standard input instead of the terminal
+    int output = -1;                // when set, its standard output instead
+    bool background = false;        // started as a job in the background
+    bool resume_in_background = false; // once stopped, continued there (bg), not brought to fg
+    bool stop_ignored = false;         // started with Ctrl-Z (SIGTSTP) ignored
+    std::vector<std::string> through;  // a command that runs the game (strace ...), if any
+};
+
+// A session of the game with `args`, at a terminal of type `term`.
+Session with(const std::vector<std::string> &args, const char *term = "xterm")
+{
+    Session s;
+    s.args = args;
+    s.term = term;
+    return s;
+}
+
 class Terminal : public testing::Test {
 protected:
     // A `cls` and a `clear` first on PATH that leave a mark if anything runs them.
@@ -81,14 +105,15 @@ protected:
 
     [[nodiscard]] bool marked() const { return access(mark.c_str(), F_OK) == 0; }
 
-    // Starts the game on a new terminal of type `term` (nullptr: TERM unset), forgetting the one a
-    // finished game had; `nonblocking` leaves the terminal as some programs
-    // leave it for the next; `input`, when set, is the game's standard input
-    // instead of the terminal; `background` starts it as a job in the background.
-    void start(const std::vector<std::string> &args = {}, const char *term = "xterm",
-               bool nonblocking = false, int input = -1, const char *no_color = "1",
-               bool background = false)
+    // Starts the game on a new terminal as `session` says, forgetting the one a
+    // finished game had.
+    void start(const Session &session)
     {
+        prompt = session.prompt;
+        const std::vector<std::string> &args = session.args;
+        const char *term = session.term;
+        const char *no_color = session.no_color;
+        const int input = session.input, output = session.output;
         if (master >= 0)
             close(master);
         master = -1;
@@ -119,7 +144,7 @@ protected:
             // Standard error stays the terminal, where the shell writes too.
             if (output >= 0 && dup2(output, 1) < 0)
                 _exit(126);
-            if (nonblocking)
+            if (session.nonblocking)
                 fcntl(0, F_SETFL, O_NONBLOCK);
             setenv("PATH", path.c_str(), 1);
             unsetenv("ACCESSIBLE");
@@ -147,13 +172,15 @@ protected:
             const pid_t game = fork();
             if (game == 0) {
                 setpgid(0, 0);
-                if (!background)
+                if (!session.background)
                     tcsetpgrp(2, getpid());
                 sigprocmask(SIG_UNBLOCK, &ttou, nullptr);
-                exec_game(args, through);
+                if (session.stop_ignored)
+                    std::signal(SIGTSTP, SIG_IGN);
+                exec_game(args, session.through);
             }
             setpgid(game, game);
-            if (!background)
+            if (!session.background)
                 tcsetpgrp(2, game);
             (void)!write(report[1], &game, sizeof game);
             int status = 0;
@@ -168,7 +195,8 @@ protected:
                 const std::string stopped =
                     "[stopped by signal " + std::to_string(WSTOPSIG(status)) + "]\n";
                 (void)!write(2, stopped.data(), stopped.size());
-                tcsetpgrp(2, game);
+                if (!session.resume_in_background)
+                    tcsetpgrp(2, game);
                 kill(-game, SIGCONT);
             }
             tcsetpgrp(2, getpgrp());
@@ -192,9 +220,10 @@ protected:
     }
 
     // Reads what the game shows until it has written a new prompt ending in
-    // `prompt` (true) or has closed the terminal (false). Fails the test, and
-    // stops the game, if it goes quiet first.
-    bool wait_for_prompt(const std::string &prompt = "turn : ")
+    // `prompt` (true), by default the session's, or has closed the terminal
+    // (false). Fails the test, and stops the game, if it goes quiet first.
+    bool wait_for_prompt() { return wait_for_prompt(prompt); }
+    bool wait_for_prompt(const std::string &prompt)
     {
         const size_t from = seen.size();
         while (pid > 0 && master >= 0) {
@@ -246,10 +275,9 @@ protected:
     }
 
     std::string traps, mark, path;
-    pid_t pid = -1;  // the shell that runs the game, the leader of the terminal's session
-    pid_t game = -1; // the game, the leader of its job's process group
-    std::vector<std::string> through; // a command that runs the game (strace ...), if any
-    int output = -1; // when set, the game's standard output instead of the terminal
+    pid_t pid = -1;     // the shell that runs the game, the leader of the terminal's session
+    pid_t game = -1;    // the game, the leader of its job's process group
+    std::string prompt; // how the session's prompts end
     std::chrono::steady_clock::time_point deadline; // the game is ended then, whatever it does
     int master = -1;
     std::string seen; // every byte the terminal has shown
@@ -306,7 +334,7 @@ TEST_F(Terminal, WholeGamesOnClearedScreens)
 {
     for (const TerminalGame &g : terminal_games) {
         SCOPED_TRACE(g.name);
-        start(g.args, g.term);
+        start(with(g.args, g.term));
         const std::string wipe = std::string(g.term) == "dumb" ? "" : clear;
         const char computer = g.args.empty() ? ' ' : g.args[1][0];
         // The board before move i, and after the last.
@@ -352,17 +380,18 @@ const EndOfInput ends[] = {
     {"AtTheSecondPrompt", false, {"7\n", "\x04"},
      join({clear, screen("123456789"), p1, "7\n", clear, screen("123456X89"), p2,
            leave, screen("123456X89"), p2, "\n"})},
-    // Ctrl-D after a half-typed answer ends it as Enter does: it is refused;
-    // the next Ctrl-D, now on an empty line, ends the game.
+    // Ctrl-D after a half-typed answer ends it as Enter does: it is refused,
+    // on a line of its own; the next Ctrl-D, now on an empty line, ends the
+    // game.
     {"AfterHalfTypedLetters", false, {"abc\x04\x04"},
-     join({clear, screen("123456789"), p1, "abc", invalid, p1,
-           leave, screen("123456789"), p1, invalid, p1, "\n"})},
+     join({clear, screen("123456789"), p1, "abc\n", invalid, p1,
+           leave, screen("123456789"), p1, "\n", invalid, p1, "\n"})},
     {"AfterAHalfTypedSign", false, {"+\x04\x04"},
-     join({clear, screen("123456789"), p1, "+", invalid, p1,
-           leave, screen("123456789"), p1, invalid, p1, "\n"})},
+     join({clear, screen("123456789"), p1, "+\n", invalid, p1,
+           leave, screen("123456789"), p1, "\n", invalid, p1, "\n"})},
     {"AfterAHalfTypedHugeNumber", false, {"99999999999\x04\x04"},
-     join({clear, screen("123456789"), p1, "99999999999", invalid, p1,
-           leave, screen("123456789"), p1, invalid, p1, "\n"})},
+     join({clear, screen("123456789"), p1, "99999999999\n", invalid, p1,
+           leave, screen("123456789"), p1, "\n", invalid, p1, "\n"})},
     // A terminal left non-blocking is waited on for keys, but its end is final.
     {"OnANonBlockingTerminal", true, {"7\n", "\x04"},
      join({clear, screen("123456789"), p1, "7\n", clear, screen("123456X89"), p2,
@@ -375,7 +404,9 @@ TEST_F(Terminal, EndOfInputKeyStopsTheGame)
 {
     for (const EndOfInput &e : ends) {
         SCOPED_TRACE(e.name);
-        start({}, "xterm", e.nonblocking);
+        Session session;
+        session.nonblocking = e.nonblocking;
+        start(session);
         for (const std::string &keys : e.typed) {
             ASSERT_TRUE(wait_for_prompt());
             type(keys);
@@ -391,7 +422,7 @@ TEST_F(Terminal, EndOfInputKeyStopsTheGame)
 // was hidden, still count: 5 and then 9 here.
 TEST_F(Terminal, KeysTypedBlindAreDropped)
 {
-    start({"--computer=O", "--seed=42"});
+    start(with({"--computer=O", "--seed=42"}));
     std::string want = enter + title_alone;
     const struct {
         const char *typed; // at the person's prompt, or "" when the line typed before answers it
@@ -467,20 +498,27 @@ const BetweenGames between_games[] = {
      join({after_first, " q\n", stopped_after_1}), 0},
     // Ctrl-D after keys ends the answer as Enter does: the last move, the q at
     // the question, a move, the q at a prompt.
+    // Each reply then starts on a line of its own.
     {"CtrlDEndsTheLastMoveAndQ", {{"turn : ", "1 4 2 5 3\x04"}, {"of 2.", "q\x04"}},
-     join({after_first, "q", stopped_after_1}), 0},
+     join({after_first, "q\n", stopped_after_1}), 0},
     {"CtrlDEndsAMoveAndQ", {{"turn : ", "1 4 2 5 3\n"}, {"of 2.", "\n"}, {"turn : ", "5\x04"},
                             {"turn : ", "q\x04"}},
-     join({after_first, "\n", next_game, "5", clear, game_2("1234X6789"), p2, "q",
-           leave, game_2("1234X6789"), p2, stopped_after_1}), 0},
+     join({after_first, "\n", next_game, "5\n", clear, game_2("1234X6789"), p2, "q\n",
+           leave, game_2("1234X6789"), p2, "\n", stopped_after_1}), 0},
 };
 // clang-format on
 
-// What the terminal echoes of `keys`: the end-of-input key shows nothing.
-std::string echo(std::string keys)
+// What the terminal shows of `keys`: the end-of-input key echoes nothing, and
+// after keys the game ends their line itself.
+std::string echo(const std::string &keys)
 {
-    keys.erase(std::remove(keys.begin(), keys.end(), '\x04'), keys.end());
-    return keys;
+    std::string shown;
+    for (const char c : keys)
+        if (c != '\x04')
+            shown += c;
+        else if (!shown.empty() && shown.back() != '\n')
+            shown += '\n';
+    return shown;
 }
 
 // The first of two games, 1 4 2 5 3 typed at its first prompt, echoed as `typed`.
@@ -517,7 +555,7 @@ TEST_F(Terminal, NextGameWaitsForEnter)
 {
     for (const BetweenGames &b : between_games) {
         SCOPED_TRACE(b.name);
-        start({"--games=2"});
+        start(with({"--games=2"}));
         for (const auto &[wait, keys] : b.typed) {
             ASSERT_TRUE(wait_for_prompt(wait));
             type(keys);
@@ -534,7 +572,9 @@ TEST_F(Terminal, GamesFromAFileAskNothing)
 {
     FILE *moves = file_of("1 4 2 5 3\n1 2 3 5 4 6 8 7 9\n");
     ASSERT_NE(moves, nullptr);
-    start({"--games=2"}, "xterm", false, fileno(moves));
+    Session session = with({"--games=2"});
+    session.input = fileno(moves);
+    start(session);
     EXPECT_EQ(finish(), 0);
     EXPECT_EQ(seen.find("Press Enter"), std::string::npos) << visible(seen);
     const std::string last =
@@ -552,7 +592,9 @@ TEST_F(Terminal, ASignalLeavesTheRestOfAFile)
         SCOPED_TRACE(strsignal(signal));
         FILE *moves = file_of("5\n9\n7\n");
         ASSERT_NE(moves, nullptr);
-        start({"--computer=O", "--seed=42"}, "xterm", false, fileno(moves));
+        Session session = with({"--computer=O", "--seed=42"});
+        session.input = fileno(moves);
+        start(session);
         ASSERT_TRUE(wait_for_prompt(its_o.substr(1) + "7\r\n")); // shown for a moment
         kill(-game, signal);
         EXPECT_EQ(finish(), 128 + signal);
@@ -565,6 +607,11 @@ TEST_F(Terminal, ASignalLeavesTheRestOfAFile)
 
 namespace {
 
+// How a game is stopped: Ctrl-Z typed, SIGSTOP sent, by its own read of the
+// terminal in the background (SIGTTIN), or not at all: Ctrl-Z typed where the
+// game was started with it ignored.
+enum class How { ctrl_z, sigstop, reading, ctrl_z_ignored };
+
 struct Stop {
     const char *name;
     std::vector<std::string> args;
@@ -572,11 +619,13 @@ struct Stop {
     bool background;    // started as a job in the background
     std::string before; // typed at the first prompt, if anything
     std::string wait;   // what the game shows when the stop comes
-    const char *how;    // "ctrl-z" typed or "sigstop" sent; "" for the background's SIGTTIN
-    std::string shown;  // all of it, once q ends the run at the prompt or question shown again
+    How how;
+    std::string shown; // all of it, once q ends the run at the prompt or question shown again
 };
 
 const std::string board_0 = screen("123456789");
+// The board after the computer, playing X, opens with box 9, and the help under it.
+const std::string opened_with_9 = after_computer("12345678X", 'X', 9) + help;
 const std::string back_at_1 = board_0 + p1; // what the screen shows at the first prompt
 std::string stopped_by(int signal)
 {
@@ -587,35 +636,44 @@ std::string stopped_by(int signal)
 const Stop stops[] = {
     // Ctrl-Z stops the game by SIGTSTP, on the terminal's own screen; fg
     // brings its screen back, cleared first, prompt included.
-    {"CtrlZ", {}, "xterm", false, "", "turn : ", "ctrl-z",
+    {"CtrlZ", {}, "xterm", false, "", "turn : ", How::ctrl_z,
      join({enter, title, clear, back_at_1, "^Z", leave, stopped_by(SIGTSTP),
            enter, clear, back_at_1, "q\n", leave, back_at_1, stopped})},
     // SIGSTOP cannot be caught: the continue alone brings the screen back.
-    {"Sigstop", {}, "xterm", false, "", "turn : ", "sigstop",
+    {"Sigstop", {}, "xterm", false, "", "turn : ", How::sigstop,
      join({enter, title, clear, back_at_1, stopped_by(SIGSTOP),
            clear, back_at_1, "q\n", leave, back_at_1, stopped})},
     // A terminal without an alternate screen, or that gives no name, is cleared.
-    {"CtrlZOnLinux", {}, "linux", false, "", "turn : ", "ctrl-z",
+    {"CtrlZOnLinux", {}, "linux", false, "", "turn : ", How::ctrl_z,
      join({title, clear, back_at_1, "^Z", stopped_by(SIGTSTP), clear, back_at_1, "q\n", stopped})},
-    {"CtrlZWithNoTerm", {}, nullptr, false, "", "turn : ", "ctrl-z",
+    {"CtrlZWithNoTerm", {}, nullptr, false, "", "turn : ", How::ctrl_z,
      join({title, clear, back_at_1, "^Z", stopped_by(SIGTSTP), clear, back_at_1, "q\n", stopped})},
     // A dumb terminal is never cleared: the prompt is written again.
-    {"CtrlZOnDumb", {}, "dumb", false, "", "turn : ", "ctrl-z",
+    {"CtrlZOnDumb", {}, "dumb", false, "", "turn : ", How::ctrl_z,
      join({title, back_at_1, "^Z", stopped_by(SIGTSTP), p1.substr(1), "q\n", stopped})},
     // At the question between games, on the terminal's own screen, the question again.
-    {"CtrlZAtTheQuestion", {"--games=2"}, "xterm", false, "1 4 2 5 3\n", "of 2.", "ctrl-z",
+    {"CtrlZAtTheQuestion", {"--games=2"}, "xterm", false, "1 4 2 5 3\n", "of 2.", How::ctrl_z,
      join({first_of_two("1 4 2 5 3\n"), after_first, "^Z", stopped_by(SIGTSTP),
            "\tPress Enter for game 2 of 2.", "q\n", stopped_after_1})},
     // Played by ear: the prompt again, nothing more.
-    {"CtrlZPlayedByEar", {"--accessible"}, "xterm", false, "", "X: ", "ctrl-z",
+    {"CtrlZPlayedByEar", {"--accessible"}, "xterm", false, "", "X: ", How::ctrl_z,
      join({"Noughts and crosses. Boxes 1 to 9, left to right, top row first. b: board, q: stop.\n"
            "Player 1 is X and starts; player 2, O.\nPlayer 1, X: ^Z", stopped_by(SIGTSTP),
            "Player 1, X: q\nGame stopped.\n"})},
     // In the background, plain text, until its read stops it (SIGTTIN) and fg
     // brings it to the foreground, on its own screen.
-    {"InTheBackground", {}, "xterm", true, "", "turn : ", "",
+    {"InTheBackground", {}, "xterm", true, "", "turn : ", How::reading,
      join({title, back_at_1, stopped_by(SIGTTIN), enter, clear, back_at_1, "q\n", leave, back_at_1,
            stopped})},
+    // Nor codes that colour or clear: the computer's move is shown, and the
+    // game stops only to read (SIGTTIN), not to write (SIGTTOU).
+    {"InTheBackgroundTheComputerOpens", {"-cX", "-s7", "--color=always"}, "linux", true, "",
+     "turn [O] : ", How::reading,
+     join({title_alone, screen("123456789", computer_x), its_x, "9\n", opened_with_9, you_o,
+           stopped_by(SIGTTIN), clear, opened_with_9, you_o, "q\n", stopped})},
+    // A Ctrl-Z ignored when the game started stays ignored: the game goes on.
+    {"CtrlZIgnored", {}, "xterm", false, "", "turn : ", How::ctrl_z_ignored,
+     join({enter, title, clear, back_at_1, "^Z", "q\n", leave, back_at_1, stopped})},
 };
 // clang-format on
 
@@ -625,26 +683,53 @@ TEST_F(Terminal, ComesBackFromTheTop)
 {
     for (const Stop &s : stops) {
         SCOPED_TRACE(s.name);
-        start(s.args, s.term, false, -1, "1", s.background);
+        Session session = with(s.args, s.term);
+        session.background = s.background;
+        session.stop_ignored = s.how == How::ctrl_z_ignored;
+        start(session);
         if (!s.before.empty()) {
             ASSERT_TRUE(wait_for_prompt());
             type(s.before);
         }
         ASSERT_TRUE(wait_for_prompt(s.wait));
-        if (std::string(s.how) == "ctrl-z")
+        if (s.how == How::ctrl_z || s.how == How::ctrl_z_ignored)
             type("\x1a");
-        else if (std::string(s.how) == "sigstop")
+        else if (s.how == How::sigstop)
             kill(-game, SIGSTOP);
         const size_t before = seen.size();
         // Shown again after the stop; in the background, where the read stops
         // the game, that may come with the first prompt, in one read.
-        while (seen.find("[stopped", s.background ? 0 : before) == std::string::npos ||
-               seen.compare(seen.size() - s.wait.size(), s.wait.size(), s.wait) != 0)
+        while (s.how != How::ctrl_z_ignored &&
+               (seen.find("[stopped", s.background ? 0 : before) == std::string::npos ||
+                seen.compare(seen.size() - s.wait.size(), s.wait.size(), s.wait) != 0))
             ASSERT_TRUE(wait_for_prompt(""));
         type("q\n");
         EXPECT_EQ(finish(), 0);
         EXPECT_PRED_FORMAT2(same, on_terminal(s.shown), seen);
     }
+}
+
+// A game in the background, its moves from a pipe, stopped by SIGSTOP and
+// continued there, as bg continues it: the continue finds it still in the
+// background, and it writes nothing of its screen.
+TEST_F(Terminal, AContinueInTheBackgroundWritesNothing)
+{
+    int moves[2];
+    ASSERT_TRUE(make_pipe(moves));
+    Session session;
+    session.background = true;
+    session.resume_in_background = true;
+    session.input = moves[0];
+    start(session);
+    close(moves[0]);
+    ASSERT_TRUE(wait_for_prompt());
+    kill(-game, SIGSTOP);
+    ASSERT_TRUE(wait_for_prompt(on_terminal(stopped_by(SIGSTOP))));
+    ASSERT_EQ(write(moves[1], "q\n", 2), 2);
+    close(moves[1]);
+    EXPECT_EQ(finish(), 0);
+    EXPECT_PRED_FORMAT2(same, on_terminal(join({title, back_at_1, stopped_by(SIGSTOP), stopped})),
+                        seen);
 }
 
 // The last change of colours written in `s`: an SGR code, or "" if none.
@@ -670,10 +755,12 @@ TEST_F(Terminal, ASignalLeavesNoColourOn)
         SCOPED_TRACE("SIGINT at write " + std::to_string(n));
         FILE *moves = file_of("5 q\n");
         ASSERT_NE(moves, nullptr);
-        through = {
+        Session session = with({"--computer=O", "--seed=42", "--color=always"}, "linux");
+        session.through = {
             "strace", "-qq",         "-o", "/dev/null",
             "-e",     "trace=write", "-e", "inject=write:signal=INT:when=" + std::to_string(n)};
-        start({"--computer=O", "--seed=42", "--color=always"}, "linux", false, fileno(moves));
+        session.input = fileno(moves);
+        start(session);
         EXPECT_EQ(finish(), 128 + SIGINT);
         std::fclose(moves);
         const std::string last = last_colours(seen);
@@ -709,7 +796,8 @@ TEST_F(Terminal, ASignalLeavesTheTerminalOnItsOwnScreen)
                          " of " + run.args[0]);
             FILE *moves = file_of(run.moves);
             ASSERT_NE(moves, nullptr);
-            through = {
+            Session session = with(run.args);
+            session.through = {
                 "strace",
                 "-qq",
                 "-o",
@@ -718,7 +806,8 @@ TEST_F(Terminal, ASignalLeavesTheTerminalOnItsOwnScreen)
                 "trace=write",
                 "-e",
                 "inject=write:signal=" + std::to_string(run.signal) + ":when=" + std::to_string(n)};
-            start(run.args, "xterm", false, fileno(moves));
+            session.input = fileno(moves);
+            start(session);
             const int status = finish();
             std::fclose(moves);
             signalled = status == 128 + run.signal; // else n is past the last write
@@ -737,8 +826,9 @@ TEST_F(Terminal, KeysTypedAheadCountWhereNothingIsShown)
         SCOPED_TRACE(where);
         FILE *out = std::string(where) == "file" ? std::tmpfile() : std::fopen(where, "w");
         ASSERT_NE(out, nullptr);
-        output = fileno(out);
-        start({"--computer=O", "--level=medium", "--seed=1"});
+        Session session = with({"--computer=O", "--level=medium", "--seed=1"});
+        session.output = fileno(out);
+        start(session);
         type("5\n1\n9\nq\n");
         EXPECT_EQ(finish(), 0) << "not all the keys counted";
         std::fclose(out);
@@ -758,7 +848,9 @@ TEST_F(Terminal, PlayedByEarAsToAPipe)
     setup.args = args;
     const Outcome piped = run_game(keys, setup);
     ASSERT_FALSE(piped.hung);
-    start(args);
+    Session session = with(args);
+    session.prompt = "You, O: ";
+    start(session);
     for (const std::string &t : typed) {
         ASSERT_TRUE(wait_for_prompt("You, O: "));
         type(t + "\n");

@@ -1,6 +1,7 @@
 // Whole games through the real binary, every byte of the output compared.
 #include "console.h"
 #include "driver.h"
+#include "spoken.h"
 #include "transcript.h"
 
 #include <gtest/gtest.h>
@@ -799,122 +800,67 @@ const OptionsGame options_games[] = {
 // the board said when asked (b, its line used up), refusals in words, the
 // line or lines that won; several games with the marks swapped, the score
 // after each, q with the final score; the end of input as ever.
+using ear::side;
+const side p_1 = side::player_1, p_2 = side::player_2, person = side::you, machine = side::computer;
+
+// The moves of `boxes`, X first, as said by ear between two players, each at its prompt.
+std::string heard(const std::string &boxes, side x = p_1, side o = p_2)
+{
+    std::string said;
+    char mark = 'X';
+    for (const char box : boxes) {
+        const side s = mark == 'X' ? x : o;
+        said += ear::prompt(s, mark) + ear::move(s, mark, box - '0');
+        mark = mark == 'X' ? 'O' : 'X';
+    }
+    return said;
+}
+
 // clang-format off
 const OptionsGame accessible_games[] = {
     {"TwoPlayersWin", {"--accessible"}, "1\n4\n2\n5\n3\n",
-     "Noughts and crosses. Boxes 1 to 9, left to right, top row first. b: board, q: stop.\n"
-     "Player 1 is X and starts; player 2, O.\n"
-     "Player 1, X: X takes 1, top-left.\n"
-     "Player 2, O: O takes 4, middle-left.\n"
-     "Player 1, X: X takes 2, top-middle.\n"
-     "Player 2, O: O takes 5, centre.\n"
-     "Player 1, X: X takes 3, top-right.\n"
-     "Player 1 wins: top row, 1, 2, 3.\n",
-     "", 0},
+     ear::opening() + ear::start(p_1, p_2) + heard("14253") + ear::wins(p_1, "123"), "", 0},
     {"TwoPlayersDraw", {"--accessible"}, "5\n1\n9\n3\n2\n8\n4\n6\n7\n",
-     "Noughts and crosses. Boxes 1 to 9, left to right, top row first. b: board, q: stop.\n"
-     "Player 1 is X and starts; player 2, O.\n"
-     "Player 1, X: X takes 5, centre.\n"
-     "Player 2, O: O takes 1, top-left.\n"
-     "Player 1, X: X takes 9, bottom-right.\n"
-     "Player 2, O: O takes 3, top-right.\n"
-     "Player 1, X: X takes 2, top-middle.\n"
-     "Player 2, O: O takes 8, bottom-middle.\n"
-     "Player 1, X: X takes 4, middle-left.\n"
-     "Player 2, O: O takes 6, middle-right.\n"
-     "Player 1, X: X takes 7, bottom-left.\n"
-     "Draw.\n",
-     "", 0},
+     ear::opening() + ear::start(p_1, p_2) + heard("519328467") + ear::draw, "", 0},
     {"AloneAsX", {"--accessible", "-cO", "-lm", "-s5"}, "5\n1\n9\n3\n7\n2\n4\n6\n8\nq\n",
-     "Noughts and crosses against the computer, medium. Boxes 1 to 9, left to right, top row first. b: board, q: stop.\n"
-     "You are X and start; the computer, O.\n"
-     "You, X: You take 5, centre.\n"
-     "Computer takes 4, middle-left.\n"
-     "You, X: You take 1, top-left.\n"
-     "Computer takes 9, bottom-right.\n"
-     "You, X: O has 9.\n"
-     "You, X: You take 3, top-right.\n"
-     "Computer takes 7, bottom-left.\n"
-     "You, X: O has 7.\n"
-     "You, X: You take 2, top-middle.\n"
-     "You win: top row, 1, 2, 3.\n",
+     join({ear::opening("medium"), ear::start(person, machine),
+           ear::prompt(person, 'X'), ear::move(person, 'X', 5), ear::move(machine, 'O', 4),
+           ear::prompt(person, 'X'), ear::move(person, 'X', 1), ear::move(machine, 'O', 9),
+           ear::prompt(person, 'X'), ear::taken('O', 9),
+           ear::prompt(person, 'X'), ear::move(person, 'X', 3), ear::move(machine, 'O', 7),
+           ear::prompt(person, 'X'), ear::taken('O', 7),
+           ear::prompt(person, 'X'), ear::move(person, 'X', 2), ear::wins(person, "123")}),
      "", 0},
-    {"AloneAsORefusalsAndTheBoard", {"--accessible", "-cX", "-s7"}, "b\n5\n9\nx\n0\nb\n4\n8\n2\n3\n6\n1\n7\n",
-     "Noughts and crosses against the computer, hard. Boxes 1 to 9, left to right, top row first. b: board, q: stop.\n"
-     "The computer is X and starts; you, O.\n"
-     "Computer takes 9, bottom-right.\n"
-     "You, O: Top row: 1, 2, 3.\n"
-     "Middle row: 4, 5, 6.\n"
-     "Bottom row: 7, 8, X.\n"
-     "You, O: You take 5, centre.\n"
-     "Computer takes 2, top-middle.\n"
-     "You, O: X has 9.\n"
-     "You, O: Not a box: type 1 to 9.\n"
-     "You, O: Not a box: type 1 to 9.\n"
-     "You, O: Top row: 1, X, 3.\n"
-     "Middle row: 4, O, 6.\n"
-     "Bottom row: 7, 8, X.\n"
-     "You, O: You take 4, middle-left.\n"
-     "Computer takes 6, middle-right.\n"
-     "You, O: You take 8, bottom-middle.\n"
-     "Computer takes 3, top-right.\n"
-     "The computer wins: right column, 3, 6, 9.\n",
+    {"AloneAsORefusalsAndTheBoard", {"--accessible", "-cX", "-s7"}, "b\n5\n9\nx\n0\nB\n4\n8\n2\n3\n6\n1\n7\n",
+     join({ear::opening("hard"), ear::start(machine, person), ear::move(machine, 'X', 9),
+           ear::prompt(person, 'O'), ear::board("12345678X"),
+           ear::prompt(person, 'O'), ear::move(person, 'O', 5), ear::move(machine, 'X', 2),
+           ear::prompt(person, 'O'), ear::taken('X', 9),
+           ear::prompt(person, 'O'), ear::not_a_box,
+           ear::prompt(person, 'O'), ear::not_a_box,
+           ear::prompt(person, 'O'), ear::board("1X34O678X"),
+           ear::prompt(person, 'O'), ear::move(person, 'O', 4), ear::move(machine, 'X', 6),
+           ear::prompt(person, 'O'), ear::move(person, 'O', 8), ear::move(machine, 'X', 3),
+           ear::wins(machine, "369")}),
      "", 0},
     {"SeveralAlternating", {"--accessible", "-g3", "-a"}, "1 4 2 5 3\n1 2 3 5 4 6 8 7 9\nb\nq\n",
-     "Noughts and crosses. Boxes 1 to 9, left to right, top row first. b: board, q: stop.\n"
-     "Game 1 of 3. Player 1 is X and starts; player 2, O.\n"
-     "Player 1, X: X takes 1, top-left.\n"
-     "Player 2, O: O takes 4, middle-left.\n"
-     "Player 1, X: X takes 2, top-middle.\n"
-     "Player 2, O: O takes 5, centre.\n"
-     "Player 1, X: X takes 3, top-right.\n"
-     "Player 1 wins: top row, 1, 2, 3.\n"
-     "After game 1 of 3: player 1, 1; player 2, 0; draws, 0.\n"
-     "Game 2 of 3. Player 2 is X and starts; player 1, O.\n"
-     "Player 2, X: X takes 1, top-left.\n"
-     "Player 1, O: O takes 2, top-middle.\n"
-     "Player 2, X: X takes 3, top-right.\n"
-     "Player 1, O: O takes 5, centre.\n"
-     "Player 2, X: X takes 4, middle-left.\n"
-     "Player 1, O: O takes 6, middle-right.\n"
-     "Player 2, X: X takes 8, bottom-middle.\n"
-     "Player 1, O: O takes 7, bottom-left.\n"
-     "Player 2, X: X takes 9, bottom-right.\n"
-     "Draw.\n"
-     "After game 2 of 3: player 1, 1; player 2, 0; draws, 1.\n"
-     "Game 3 of 3. Player 1 is X and starts; player 2, O.\n"
-     "Player 1, X: Top row: 1, 2, 3.\n"
-     "Middle row: 4, 5, 6.\n"
-     "Bottom row: 7, 8, 9.\n"
-     "Player 1, X: Game stopped.\n"
-     "Final score after 2 of 3 games: player 1, 1; player 2, 0; draws, 1.\n",
+     join({ear::opening(),
+           ear::start(p_1, p_2, 1, 3), heard("14253"), ear::wins(p_1, "123"),
+           ear::after(1, 3, ear::score(1, 0, 0)),
+           ear::start(p_2, p_1, 2, 3), heard("123546879", p_2, p_1), ear::draw,
+           ear::after(2, 3, ear::score(1, 0, 1)),
+           ear::start(p_1, p_2, 3, 3), ear::prompt(p_1, 'X'), ear::board("123456789"),
+           ear::prompt(p_1, 'X'), ear::stopped_after(2, 3, ear::score(1, 0, 1))}),
      "", 0},
     {"TwoLinesAtOnce", {"--accessible"}, "1\n2\n9\n4\n3\n6\n7\n8\n5\n",
-     "Noughts and crosses. Boxes 1 to 9, left to right, top row first. b: board, q: stop.\n"
-     "Player 1 is X and starts; player 2, O.\n"
-     "Player 1, X: X takes 1, top-left.\n"
-     "Player 2, O: O takes 2, top-middle.\n"
-     "Player 1, X: X takes 9, bottom-right.\n"
-     "Player 2, O: O takes 4, middle-left.\n"
-     "Player 1, X: X takes 3, top-right.\n"
-     "Player 2, O: O takes 6, middle-right.\n"
-     "Player 1, X: X takes 7, bottom-left.\n"
-     "Player 2, O: O takes 8, bottom-middle.\n"
-     "Player 1, X: X takes 5, centre.\n"
-     "Player 1 wins: diagonal from top-left, 1, 5, 9; diagonal from top-right, 3, 5, 7.\n",
+     ear::opening() + ear::start(p_1, p_2) + heard("129436785") + ear::wins(p_1, "159", "357"),
      "", 0},
     {"InputEndsAtAPrompt", {"--accessible"}, "5\n",
-     "Noughts and crosses. Boxes 1 to 9, left to right, top row first. b: board, q: stop.\n"
-     "Player 1 is X and starts; player 2, O.\n"
-     "Player 1, X: X takes 5, centre.\n"
-     "Player 2, O: \n",
+     ear::opening() + ear::start(p_1, p_2) + heard("5") + ear::prompt(p_2, 'O') + "\n",
      input_ended, 1},
     // ACCESSIBLE turns it on, unless --accessible=never.
     {"ByTheEnvironment", {}, "5\nq\n",
-     "Noughts and crosses. Boxes 1 to 9, left to right, top row first. b: board, q: stop.\n"
-     "Player 1 is X and starts; player 2, O.\n"
-     "Player 1, X: X takes 5, centre.\n"
-     "Player 2, O: Game stopped.\n",
+     ear::opening() + ear::start(p_1, p_2) + heard("5") + ear::prompt(p_2, 'O') + ear::stopped,
      "", 0},
     {"NeverWins", {"--accessible=never"}, "1 4 2 5 3\n",
      join({title, screen("123456789"), p1, screen("X23456789"), p2, screen("X23O56789"), p1,

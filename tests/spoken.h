@@ -1,0 +1,147 @@
+// The words of the game played by ear (--accessible), written out once for
+// every test that checks what is said: new words change this file alone.
+#ifndef TICTACTOE_TESTS_SPOKEN_H
+#define TICTACTOE_TESTS_SPOKEN_H
+
+#include <string>
+
+namespace ear {
+
+// Who plays: a player of two ("Player 1"), or alone the person or the computer.
+enum class side { player_1, player_2, you, computer };
+
+// A box's place in words, 1 to 9.
+inline std::string place(int box)
+{
+    static const char *const places[] = {"top-left",    "top-middle",    "top-right",
+                                         "middle-left", "centre",        "middle-right",
+                                         "bottom-left", "bottom-middle", "bottom-right"};
+    return places[box - 1];
+}
+
+// The line through `boxes` (such as "159") named, with its boxes.
+inline std::string line(const std::string &boxes)
+{
+    static const struct {
+        const char *boxes, *name;
+    } names[] = {{"123", "top row"},
+                 {"456", "middle row"},
+                 {"789", "bottom row"},
+                 {"147", "left column"},
+                 {"258", "middle column"},
+                 {"369", "right column"},
+                 {"159", "diagonal from top-left"},
+                 {"357", "diagonal from top-right"}};
+    for (const auto &n : names)
+        if (boxes == n.boxes)
+            return std::string(n.name) + ", " + boxes.substr(0, 1) + ", " + boxes.substr(1, 1) +
+                   ", " + boxes.substr(2, 1);
+    return "(no line " + boxes + ")";
+}
+
+inline std::string who(side s, bool capital = true)
+{
+    switch (s) {
+    case side::player_1:
+        return capital ? "Player 1" : "player 1";
+    case side::player_2:
+        return capital ? "Player 2" : "player 2";
+    case side::you:
+        return capital ? "You" : "you";
+    case side::computer:
+        return capital ? "The computer" : "the computer";
+    }
+    return "";
+}
+
+// The first line of a run: two players, or against the computer at `level`.
+inline std::string opening(const std::string &level = "")
+{
+    return "Noughts and crosses" + (level.empty() ? "" : " against the computer, " + level) +
+           ". Boxes 1 to 9, left to right, top row first. b: board, q: stop.\n";
+}
+
+// A game's start: who plays X and starts, who O; `game` of `games` when
+// several are played.
+inline std::string start(side x, side o, int game = 0, int games = 0)
+{
+    const std::string counted =
+        games > 1 ? "Game " + std::to_string(game) + " of " + std::to_string(games) + ". " : "";
+    return counted + who(x) + (x == side::you ? " are X and start; " : " is X and starts; ") +
+           who(o, false) + ", O.\n";
+}
+
+// The prompt of the side to move with `mark`; the computer has none.
+inline std::string prompt(side s, char mark)
+{
+    return (s == side::you ? "You" : who(s)) + ", " + std::string(1, mark) + ": ";
+}
+
+// The move just made to `box`, by the side that plays `mark`.
+inline std::string move(side s, char mark, int box)
+{
+    const std::string where = std::to_string(box) + ", " + place(box) + ".\n";
+    if (s == side::you)
+        return "You take " + where;
+    if (s == side::computer)
+        return "Computer takes " + where;
+    return std::string(1, mark) + " takes " + where;
+}
+
+// A taken box refused: `mark` holds it.
+inline std::string taken(char mark, int box)
+{
+    return std::string(1, mark) + " has " + std::to_string(box) + ".\n";
+}
+inline const std::string not_a_box = "Not a box: type 1 to 9.\n";
+
+// The board, as b says it: the nine cells row by row, a mark or a free box's number.
+inline std::string board(const std::string &grid)
+{
+    auto row = [&](const char *name, size_t r) {
+        return std::string(name) + grid.substr(3 * r, 1) + ", " + grid.substr(3 * r + 1, 1) + ", " +
+               grid.substr(3 * r + 2, 1) + ".\n";
+    };
+    return row("Top row: ", 0) + row("Middle row: ", 1) + row("Bottom row: ", 2);
+}
+
+// The verdict: the winner and the lines it completed (each as "123"), or a draw.
+inline std::string wins(side s, const std::string &line_1, const std::string &line_2 = "")
+{
+    return who(s) + (s == side::you ? " win: " : " wins: ") + line(line_1) +
+           (line_2.empty() ? "" : "; " + line(line_2)) + ".\n";
+}
+inline const std::string draw = "Draw.\n";
+
+// The score by side: two players, or the person and the computer.
+inline std::string score(int first, int second, int draws, bool alone = false)
+{
+    return (alone ? "you, " : "player 1, ") + std::to_string(first) +
+           (alone ? "; the computer, " : "; player 2, ") + std::to_string(second) + "; draws, " +
+           std::to_string(draws) + ".\n";
+}
+// After game `game` of `games`, and after the last.
+inline std::string after(int game, int games, const std::string &score)
+{
+    if (game == games)
+        return "Final score: " + score;
+    return "After game " + std::to_string(game) + " of " + std::to_string(games) + ": " + score;
+}
+
+inline const std::string stopped = "Game stopped.\n";
+// The run stopped after `finished` of `games` games.
+inline std::string stopped_after(int finished, int games, const std::string &score)
+{
+    return stopped + "Final score after " + std::to_string(finished) + " of " +
+           std::to_string(games) + " games: " + score;
+}
+
+// The question before game `next` of `games`, at a terminal.
+inline std::string question(int next, int /*games*/)
+{
+    return "Press Enter for game " + std::to_string(next) + ".";
+}
+
+} // namespace ear
+
+#endif
