@@ -274,6 +274,72 @@ TEST(CommandLine, AccessibleWhen)
     EXPECT_EQ(settings.accessible_when, when_on::never);
 }
 
+// The text of file `path`, with every run of white space, and every \- of
+// the manual page's, as one space or -.
+std::string squeezed(const std::string &path)
+{
+    std::ifstream file(path);
+    std::stringstream all;
+    all << file.rdbuf();
+    std::string text;
+    for (const char c : all.str()) {
+        if (std::isspace(static_cast<unsigned char>(c)) != 0) {
+            if (text.empty() || text.back() != ' ')
+                text += ' ';
+        } else if (c == '-' && !text.empty() && text.back() == '\\') {
+            text.back() = '-';
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+// Whether `text` says "LOW to HIGH", the figures whole.
+bool says(const std::string &text, long long low, long long high)
+{
+    const std::string range = std::to_string(low) + " to " + std::to_string(high);
+    for (size_t at = text.find(range); at != std::string::npos; at = text.find(range, at + 1))
+        if ((at == 0 || std::isdigit(static_cast<unsigned char>(text[at - 1])) == 0) &&
+            (at + range.size() == text.size() ||
+             std::isdigit(static_cast<unsigned char>(text[at + range.size()])) == 0))
+            return true;
+    return false;
+}
+
+// The figures that --help, the refusals, the README and the manual page give
+// for --games and --seed are the program's own limits.
+TEST(CommandLine, TheFiguresGivenAreTheLimits)
+{
+    const struct {
+        const char *option;
+        long long low, high;
+    } limits[] = {{"--games", 1, 1000}, {"--seed", 0, 4294967295LL}};
+    std::string help_text = read({"--help"}).out;
+    for (char &c : help_text)
+        if (c == '\n')
+            c = ' ';
+    while (help_text.find("  ") != std::string::npos)
+        help_text.erase(help_text.find("  "), 1);
+    const std::string readme = squeezed(TICTACTOE_README), man = squeezed(TICTACTOE_MANPAGE);
+    for (const auto &l : limits) {
+        SCOPED_TRACE(l.option);
+        for (const long long n : {l.low, l.high}) {
+            const Answer r = read({"-cX", l.option, std::to_string(n)});
+            EXPECT_EQ(r.status, -1) << n << ": " << r.err;
+        }
+        for (const long long n : {l.low - 1, l.high + 1}) {
+            const Answer r = read({"-cX", l.option, std::to_string(n)});
+            EXPECT_EQ(r.status, 64) << n;
+            EXPECT_TRUE(says(r.err, l.low, l.high)) << r.err;
+        }
+        EXPECT_TRUE(says(help_text, l.low, l.high)) << help_text;
+        EXPECT_TRUE(says(readme, l.low, l.high)) << "README.md";
+        EXPECT_TRUE(says(man, l.low, l.high)) << "the manual page";
+    }
+    settings = {};
+}
+
 // The manual page and --help name the same options.
 TEST(CommandLine, HelpAndManualPageAgree)
 {

@@ -1,5 +1,6 @@
 // The game at a real terminal: what a player sees, byte for byte.
 #include "driver.h"
+#include "spoken.h"
 #include "transcript.h"
 
 #include <gtest/gtest.h>
@@ -257,6 +258,17 @@ protected:
         ASSERT_EQ(write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
     }
 
+    // All that a game started as `session` shows, q typed at its first prompt.
+    std::string first_screen(const Session &session)
+    {
+        start(session);
+        if (!wait_for_prompt())
+            return "(no prompt)";
+        type("q\n");
+        finish();
+        return seen;
+    }
+
     // Reads what the game shows until it ends; its exit status, or -1 if it hung.
     int finish()
     {
@@ -493,6 +505,11 @@ const BetweenGames between_games[] = {
      join({after_first, "\n", next_game, "Quit\n", game_2_left, stopped_after_1}), 0},
     {"EndOfInputAtTheQuestion", {{"turn : ", "1 4 2 5 3\n"}, {"of 2.", "\x04"}},
      join({after_first, "\n", no_next_game}), 1},
+    {"CapitalQAtTheQuestion", {{"turn : ", "1 4 2 5 3\n"}, {"of 2.", "Q\n"}},
+     join({after_first, "Q\n", stopped_after_1}), 0},
+    // b asks for the board only by ear: on the screen, it starts the next game.
+    {"BAtTheQuestionStartsTheNext", {{"turn : ", "1 4 2 5 3\n"}, {"of 2.", "b\n"}, {"turn : ", "\x04"}},
+     join({after_first, "b\n", next_game, game_2_left, "\n", input_ended}), 1},
     // A blank before the q is no Enter.
     {"BlankThenQAtTheQuestion", {{"turn : ", "1 4 2 5 3\n"}, {"of 2.", " q\n"}},
      join({after_first, " q\n", stopped_after_1}), 0},
@@ -566,8 +583,74 @@ TEST_F(Terminal, NextGameWaitsForEnter)
     }
 }
 
+struct Replies {
+    const char *name;
+    std::vector<std::string> args;
+    const char *term;
+    std::vector<std::pair<std::string, std::string>> typed; // what to wait for, then the keys
+    std::string shown;                                      // all of it
+    int status;
+};
+
+using ear::side;
+// clang-format off
+const Replies replies[] = {
+    // By ear, the question names the next game; b there says the board and
+    // asks again; q stops the run with the score of the games finished.
+    {"TheQuestionByEar", {"--accessible", "-g2"}, "xterm",
+     {{"X: ", "1 4 2 5 3\n"}, {ear::question(2, 2), "b\n"}, {ear::question(2, 2), "q\n"}},
+     join({ear::opening(), ear::start(side::player_1, side::player_2, 1, 2),
+           ear::prompt(side::player_1, 'X'), "1 4 2 5 3\n", ear::move(side::player_1, 'X', 1),
+           ear::prompt(side::player_2, 'O'), ear::move(side::player_2, 'O', 4),
+           ear::prompt(side::player_1, 'X'), ear::move(side::player_1, 'X', 2),
+           ear::prompt(side::player_2, 'O'), ear::move(side::player_2, 'O', 5),
+           ear::prompt(side::player_1, 'X'), ear::move(side::player_1, 'X', 3),
+           ear::wins(side::player_1, "123"), ear::after(1, 2, ear::score(1, 0, 0)),
+           ear::question(2, 2), "b\n", ear::board("XXXOO6789"), ear::question(2, 2), "q\n",
+           ear::stopped_after(1, 2, ear::score(1, 0, 0))}), 0},
+    // Ctrl-D after an answer ends it as Enter does, and the reply starts on a
+    // line of its own: a move, b, q.
+    {"CtrlDByEar", {"--accessible"}, "xterm",
+     {{"X: ", "5\x04"}, {"O: ", "b\x04"}, {"O: ", "q\x04"}},
+     join({ear::opening(), ear::start(side::player_1, side::player_2),
+           ear::prompt(side::player_1, 'X'), "5\n", ear::move(side::player_1, 'X', 5),
+           ear::prompt(side::player_2, 'O'), "b\n", ear::board("1234X6789"),
+           ear::prompt(side::player_2, 'O'), "q\n", ear::stopped}), 0},
+    {"CtrlDAtTheQuestionByEar", {"--accessible", "-g2"}, "xterm",
+     {{"X: ", "1 4 2 5 3\n"}, {ear::question(2, 2), "q\x04"}},
+     join({ear::opening(), ear::start(side::player_1, side::player_2, 1, 2),
+           ear::prompt(side::player_1, 'X'), "1 4 2 5 3\n", ear::move(side::player_1, 'X', 1),
+           ear::prompt(side::player_2, 'O'), ear::move(side::player_2, 'O', 4),
+           ear::prompt(side::player_1, 'X'), ear::move(side::player_1, 'X', 2),
+           ear::prompt(side::player_2, 'O'), ear::move(side::player_2, 'O', 5),
+           ear::prompt(side::player_1, 'X'), ear::move(side::player_1, 'X', 3),
+           ear::wins(side::player_1, "123"), ear::after(1, 2, ear::score(1, 0, 0)),
+           ear::question(2, 2), "q\n", ear::stopped_after(1, 2, ear::score(1, 0, 0))}), 0},
+    // On a dumb terminal, where boards follow one another, the same.
+    {"CtrlDOnADumbTerminal", {}, "dumb", {{"turn : ", "5\x04"}, {"turn : ", "q\x04"}},
+     join({title, screen("123456789"), p1, "5\n", screen("1234X6789"), p2, "q\n", stopped}), 0},
+};
+// clang-format on
+
+// What the game writes in reply to keys typed at the terminal starts where
+// they leave the cursor, or, after Ctrl-D, on a line of its own.
+TEST_F(Terminal, Replies)
+{
+    for (const Replies &r : replies) {
+        SCOPED_TRACE(r.name);
+        start(with(r.args, r.term));
+        for (const auto &[wait, keys] : r.typed) {
+            ASSERT_TRUE(wait_for_prompt(wait));
+            type(keys);
+        }
+        EXPECT_EQ(finish(), r.status);
+        EXPECT_PRED_FORMAT2(same, on_terminal(r.shown), seen);
+    }
+}
+
 // Moves that come from a file while the screen is a terminal are all played:
-// no question between games waits for an Enter that only the file could give.
+// no question between games waits for an Enter that only the file could give,
+// and no line under the boards tells a person how to type.
 TEST_F(Terminal, GamesFromAFileAskNothing)
 {
     FILE *moves = file_of("1 4 2 5 3\n1 2 3 5 4 6 8 7 9\n");
@@ -577,6 +660,7 @@ TEST_F(Terminal, GamesFromAFileAskNothing)
     start(session);
     EXPECT_EQ(finish(), 0);
     EXPECT_EQ(seen.find("Press Enter"), std::string::npos) << visible(seen);
+    EXPECT_EQ(seen.find(on_terminal(help)), std::string::npos) << "no one types: " << visible(seen);
     const std::string last =
         "\tFinal score after 2 games - Player - 1: 1, Player - 2: 0, draws: 1\r\n";
     EXPECT_EQ(seen.substr(seen.size() - std::min(seen.size(), last.size())), last) << visible(seen);
@@ -730,6 +814,101 @@ TEST_F(Terminal, AContinueInTheBackgroundWritesNothing)
     EXPECT_EQ(finish(), 0);
     EXPECT_PRED_FORMAT2(same, on_terminal(join({title, back_at_1, stopped_by(SIGSTOP), stopped})),
                         seen);
+}
+
+// The computer's move stays on the screen for a moment (a pause the system is
+// asked for, and strace sees) only where a person sees it: not by ear, where
+// it is said once, nor in the background. The computer opens; q then stops.
+TEST_F(Terminal, APauseOnlyWhereTheComputersMoveIsSeen)
+{
+    if (const std::string why = strace_missing(); !why.empty())
+        GTEST_SKIP() << "skipped the pauses, which strace counts: " << why;
+    const struct {
+        const char *name;
+        std::vector<std::string> args;
+        bool background;    // its input then a file, which it reads without stopping
+        const char *prompt; // the person's, after the computer's move
+        int pauses;
+    } cases[] = {{"seen", {"-cX", "-s7"}, false, "turn [O] : ", 1},
+                 {"by ear", {"-cX", "-s7", "--accessible"}, false, "You, O: ", 0},
+                 {"in the background", {"-cX", "-s7"}, true, "turn [O] : ", 0}};
+    char log[] = "/tmp/tictactoe-pauses-XXXXXX";
+    const int fd = mkstemp(log);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FILE *moves = file_of("q\n");
+        ASSERT_NE(moves, nullptr);
+        Session session = with(c.args);
+        session.background = c.background;
+        session.input = c.background ? fileno(moves) : -1;
+        session.prompt = c.prompt;
+        session.through = {
+            "strace", "-f", "-qq", "-o", log, "-e", "trace=nanosleep,clock_nanosleep"};
+        start(session);
+        if (!c.background) {
+            ASSERT_TRUE(wait_for_prompt());
+            type("q\n");
+        }
+        EXPECT_EQ(finish(), 0);
+        std::fclose(moves);
+        EXPECT_NE(seen.find(c.prompt), std::string::npos) << visible(seen);
+        std::ifstream traced(log);
+        int pauses = 0;
+        for (std::string line; std::getline(traced, line);)
+            pauses += line.find("nanosleep(") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(pauses, c.pauses) << visible(seen);
+    }
+    std::remove(log);
+}
+
+// By default the marks are coloured on the screens that are the game's own
+// (alone, several games), where NO_COLOR is unset or empty, not in the single
+// game between two players; the legend shows it before any move.
+TEST_F(Terminal, ColourByDefault)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char *no_color;
+        bool coloured;
+    } cases[] = {{{}, nullptr, false},
+                 {{"--games=2"}, nullptr, true},
+                 {{"-cO", "-s1"}, nullptr, true},
+                 {{"-cO", "-s1"}, "", true},
+                 {{"-cO", "-s1"}, "1", false},
+                 {{"--games=2", "--color=always"}, "1", true},
+                 {{"--color"}, nullptr, true},
+                 {{"-cO", "-s1", "--color=never"}, nullptr, false}};
+    for (const auto &c : cases) {
+        Session session = with(c.args);
+        session.no_color = c.no_color;
+        session.prompt = " : "; // the first prompt, a person's
+        SCOPED_TRACE((c.args.empty() ? "" : c.args[0]) + ", NO_COLOR " +
+                     (c.no_color == nullptr ? "unset" : "'" + std::string(c.no_color) + "'"));
+        const std::string shown = first_screen(session);
+        EXPECT_EQ(shown.find("[" + painted('X') + "]") != std::string::npos, c.coloured)
+            << visible(shown);
+    }
+}
+
+// A terminal that names no alternate screen, or gives no name, is cleared
+// before each board but never switched to a screen of the game's own.
+TEST_F(Terminal, TerminalsWithoutAnAlternateScreen)
+{
+    const struct {
+        const char *term;
+        bool alternate;
+    } terms[] = {{"xterm", true},   {"", false},      {"linux", false}, {"vt52", false},
+                 {"vt100", false},  {"vt102", false}, {"vt220", false}, {"ansi", false},
+                 {"cons25", false}, {nullptr, false}};
+    for (const auto &t : terms) {
+        SCOPED_TRACE(t.term == nullptr ? "TERM unset" : "TERM=" + std::string(t.term));
+        const std::string shown = first_screen(with({}, t.term));
+        EXPECT_EQ(shown.find(enter) != std::string::npos, t.alternate) << visible(shown);
+        EXPECT_EQ(shown.find(leave) != std::string::npos, t.alternate) << visible(shown);
+        EXPECT_NE(shown.find(clear), std::string::npos) << visible(shown);
+    }
 }
 
 // The last change of colours written in `s`: an SGR code, or "" if none.

@@ -1,6 +1,7 @@
 // Whole games through the real binary, every byte of the output compared.
 #include "console.h"
 #include "driver.h"
+#include "lines.h"
 #include "spoken.h"
 #include "transcript.h"
 
@@ -99,6 +100,8 @@ const Game games[] = {
            screen("X23O56789"), p1, screen("XX3O56789"), p2, screen("XX3OO6789"), p1,
            stopped}),
      0},
+    {"b_is_no_move", // b asks for the board only by ear: here, a word like any other
+     join({title, screen("123456789"), p1, invalid, p1, invalid, p1, stopped}), 0},
     {"refused_at_end",
      ended(join({title, screen("123456789"), p1, invalid, p1, invalid, p1, invalid, p1})), 1},
 };
@@ -419,6 +422,21 @@ TEST(FileInput, AStopLeavesTheRestAfterItsLine)
     const Outcome next = run_game("", setup);
     EXPECT_PRED_FORMAT2(same, x_wins_top_row, next.out);
     EXPECT_EQ(next.status, 0);
+    std::fclose(file);
+}
+
+// By ear, a line that asks for the board is used, as a move is: a run that
+// then finds the end of its input leaves the file after it, not before.
+TEST(FileInput, ABoardAskedForIsUsed)
+{
+    FILE *file = file_of("5\nb\n");
+    ASSERT_NE(file, nullptr);
+    Launch setup;
+    setup.input_fd = fileno(file);
+    setup.args = {"--accessible"};
+    const Outcome r = run_game("", setup);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(lseek(fileno(file), 0, SEEK_CUR), 4);
     std::fclose(file);
 }
 
@@ -803,14 +821,17 @@ const OptionsGame options_games[] = {
 using ear::side;
 const side p_1 = side::player_1, p_2 = side::player_2, person = side::you, machine = side::computer;
 
-// The moves of `boxes`, X first, as said by ear between two players, each at its prompt.
+// The moves of `boxes`, X first, as said by ear, each at its prompt but the
+// computer's.
 std::string heard(const std::string &boxes, side x = p_1, side o = p_2)
 {
     std::string said;
     char mark = 'X';
     for (const char box : boxes) {
         const side s = mark == 'X' ? x : o;
-        said += ear::prompt(s, mark) + ear::move(s, mark, box - '0');
+        if (s != machine)
+            said += ear::prompt(s, mark);
+        said += ear::move(s, mark, box - '0');
         mark = mark == 'X' ? 'O' : 'X';
     }
     return said;
@@ -852,6 +873,20 @@ const OptionsGame accessible_games[] = {
            ear::start(p_1, p_2, 3, 3), ear::prompt(p_1, 'X'), ear::board("123456789"),
            ear::prompt(p_1, 'X'), ear::stopped_after(2, 3, ear::score(1, 0, 1))}),
      "", 0},
+    // Two games: each counted at its start, the final score after the last.
+    {"TwoGames", {"--accessible", "-g2"}, "1 4 2 5 3\n5 1 9 3 2 8 4 6 7\n",
+     join({ear::opening(), ear::start(p_1, p_2, 1, 2), heard("14253"), ear::wins(p_1, "123"),
+           ear::after(1, 2, ear::score(1, 0, 0)), ear::start(p_1, p_2, 2, 2), heard("519328467"),
+           ear::draw, ear::after(2, 2, ear::score(1, 0, 1))}),
+     "", 0},
+    // The score by side against the computer, which wins both games.
+    {"TheComputerWinsBoth", {"--accessible", "-cO", "-g2", "-s42"}, "1\n2\n4\n1\n2\n4\n",
+     join({ear::opening("hard"), ear::start(person, machine, 1, 2),
+           heard("152347", person, machine), ear::wins(machine, "357"),
+           ear::after(1, 2, ear::score(0, 1, 0, true)), ear::start(person, machine, 2, 2),
+           heard("152347", person, machine), ear::wins(machine, "357"),
+           ear::after(2, 2, ear::score(0, 2, 0, true))}),
+     "", 0},
     {"TwoLinesAtOnce", {"--accessible"}, "1\n2\n9\n4\n3\n6\n7\n8\n5\n",
      ear::opening() + ear::start(p_1, p_2) + heard("129436785") + ear::wins(p_1, "159", "357"),
      "", 0},
@@ -868,6 +903,67 @@ const OptionsGame accessible_games[] = {
      "", 0},
 };
 // clang-format on
+
+// The opening line names the computer's level.
+TEST(Accessible, TheOpeningNamesTheLevel)
+{
+    for (const char *level : {"easy", "medium", "hard"}) {
+        SCOPED_TRACE(level);
+        Launch setup;
+        setup.args = {"--accessible", "-cO", "--level", level};
+        const Outcome r = run_game("q\n", setup);
+        EXPECT_PRED_FORMAT2(same,
+                            join({ear::opening(level), ear::start(person, machine),
+                                  ear::prompt(person, 'X'), ear::stopped}),
+                            r.out);
+    }
+}
+
+// `n` of the boxes in `boxes` whose marks make no line.
+std::string without_a_line(const std::string &boxes, size_t n)
+{
+    for (unsigned set = 0; set < 1U << boxes.size(); set++) {
+        std::string grid(9, ' '), chosen;
+        for (size_t i = 0; i < boxes.size(); i++)
+            if ((set & 1U << i) != 0) {
+                grid[boxes[i] - '1'] = 'X';
+                chosen += boxes[i];
+            }
+        if (chosen.size() == n && !has_line(grid.c_str(), 'X'))
+            return chosen;
+    }
+    return "";
+}
+
+// Every one of the eight lines named in the verdict, won by either side: the
+// winner takes the line's boxes in order, the other side boxes off it that
+// make no line.
+TEST(Accessible, EveryLineNamed)
+{
+    for (const std::string line : {"123", "456", "789", "147", "258", "369", "159", "357"}) {
+        std::string off; // the boxes off the line
+        for (char box = '1'; box <= '9'; box++)
+            if (line.find(box) == std::string::npos)
+                off += box;
+        for (const char winner : {'X', 'O'}) {
+            SCOPED_TRACE(std::string(1, winner) + " along " + line);
+            const std::string other = without_a_line(off, winner == 'X' ? 2 : 3);
+            std::string boxes, moves;
+            for (size_t i = 0; i < 3; i++)
+                boxes += winner == 'X' ? line.substr(i, 1) + other.substr(i, 1)
+                                       : other.substr(i, 1) + line.substr(i, 1);
+            for (const char box : boxes)
+                moves += std::string(1, box) + "\n";
+            Launch setup;
+            setup.args = {"--accessible"};
+            const Outcome r = run_game(moves, setup);
+            EXPECT_PRED_FORMAT2(same,
+                                join({ear::opening(), ear::start(p_1, p_2), heard(boxes),
+                                      ear::wins(winner == 'X' ? p_1 : p_2, line)}),
+                                r.out);
+        }
+    }
+}
 
 TEST(GamesWithOptions, PipedTranscripts)
 {
