@@ -21,6 +21,8 @@
 # - of two games in a row, the second waits for Enter under the score;
 # - keys typed while the computer's move is shown, whole lines or one typed as
 #   it shows, never act.
+# At a Windows console, Ctrl-C ends the game, and keys typed ahead all count
+# where the output goes to a file.
 # A Windows game started from a console of its own (as a double-click starts it)
 # asks for Enter before its window closes, however it ends; started from a
 # Command Prompt it does not, and a wrong command line there points to README.txt,
@@ -212,6 +214,32 @@ from_file() {
     echo "ok     input from a file at a console asks nothing at the end (bare)"
 }
 
+# ctrl_c: Ctrl-C at the console ends the game, which waits for a move.
+ctrl_c() {
+    launch bare --games=2
+    wait_for 'Player-1[X]turn:' 1
+    tmux send-keys -t game C-c
+    wait_for 'Player-1[X]turn:PROMPT>' 1 # the shell's prompt where the game left off
+    end_session
+    echo "ok     Ctrl-C ends the game (bare)"
+}
+
+# typed_ahead HOW: where the output goes to a file, which shows no one the
+# computer's moves, keys typed ahead all count: 5, 1 and 9, then q, typed at
+# once, play the game to its stop, with status 0.
+typed_ahead() {
+    local out
+    out=$(mktemp)
+    launch "$1" "--computer O --level medium --seed 1 > $(printf %q "$out"); echo status=\$?"
+    sleep 2
+    tmux send-keys -t game 5 Enter 1 Enter 9 Enter q Enter
+    wait_for "$(printf '%s\n' status=0 'PROMPT>')" 2
+    end_session
+    grep -q 'Game stopped.' "$out" || fail "keys typed ahead ($1): the game did not stop"
+    rm -f "$out"
+    echo "ok     keys typed ahead all count where the output is a file ($1)"
+}
+
 # closing_keys: text, then Ctrl-Z, then Enter at a window's closing question is
 # an Enter, since Ctrl-Z ends the input only at a line's start: the window closes.
 closing_keys() {
@@ -373,11 +401,13 @@ colours $how
     'PressEnterforgame2of3.^Z' 'tictactoe:inputendedbeforethenextgame' 'PROMPT>'
 [ -z "$wine" ] || at_question "text, Ctrl-Z and Enter at the question: the next game" cmd 'a C-z' \
     "$help" 'Player-1[X]turn:'
+[ -z "$wine" ] || typed_ahead cmd
 if [ -n "$shared_console" ]; then
     echo "skipped the windows of their own: wine64 shares the console with the emulated game"
 elif [ -n "$wine" ]; then
     play "X wins in a window of its own" bare - "$x_wins" 1 4 2 5 3
     closing_keys
+    ctrl_c
     from_file
     window "--help in a window of its own" - 'thecommandlinewaswrong.' --help
     window "a bad option in a window of its own" - \
