@@ -14,7 +14,7 @@
 // grid's score is searched only as far as it must be. Choices come from a
 // Mersenne Twister whose raw output the standard fixes, reduced here rather
 // than by a library distribution, so a seed gives the same game everywhere.
-#include "game_state.h"
+#include "tictactoe.h"
 
 #include <algorithm>
 #include <chrono>
@@ -37,7 +37,7 @@ using boxes = unsigned;
 const boxes all_boxes = 0x1ff;
 const int positions = 19683; // 3^9
 const int symmetries = 8;
-const int known = 20; // added to a score when it is remembered
+const int stored_above = 20; // a score is stored this much higher, so that 0 means none
 
 // What a mark adds to the number of each of the eight images: [digit - 1][box][image].
 struct image_table {
@@ -91,7 +91,7 @@ std::mt19937 random_bits(static_cast<std::mt19937::result_type>(
     std::chrono::system_clock::now().time_since_epoch().count() ^
     std::chrono::steady_clock::now().time_since_epoch().count()));
 
-// The score of each grid to the side to move, plus `known`; 0 while not worked out.
+// The score of each grid to the side to move, plus `stored_above`; 0 while not worked out.
 signed char scores[positions];
 
 // A probability as an exact fraction in lowest terms. Its denominators stay
@@ -178,7 +178,7 @@ inline int score(const grid &g, int marks)
     if (marks == 9)
         return 0;
     signed char &remembered = scores[g.key()];
-    return remembered != 0 ? remembered - known : search(g, marks, remembered);
+    return remembered != 0 ? remembered - stored_above : search(g, marks, remembered);
 }
 
 // Works out the score of `g` and remembers it. A box that wins at once is the
@@ -200,7 +200,7 @@ int search(const grid &g, int marks, signed char &remembered)
             if ((moves >> box & 1) != 0)
                 best = std::max(best, -score(g.after(box), marks + 1));
     }
-    remembered = static_cast<signed char>(best + known);
+    remembered = static_cast<signed char>(best + stored_above);
     return best;
 }
 

@@ -62,7 +62,7 @@ protected:
         const char *to = pptr();
         setp(buf, buf + buffer_size);
         while (from < to) {
-            const bool screen = on_console();
+            const bool screen = output_is_terminal();
             if (screen)
                 os_hold_signals(true, false);
             const long n = os_write(from, to - from);
@@ -88,7 +88,7 @@ private:
 // its own, as after Enter.
 void end_typed_line()
 {
-    if (players_at_console())
+    if (players_at_terminal())
         std::cout << '\n';
 }
 
@@ -184,7 +184,6 @@ bool own_window(int console_processes)
 
 void open_console()
 {
-    os_hand_back_on_signals();
     os_start();
     std::cout.rdbuf(new (output_storage) output);
     in = new (input_storage) input;
@@ -194,15 +193,15 @@ void open_console()
     read_errno = 0;
 }
 
-bool on_console()
+bool output_is_terminal()
 {
-    static const bool console = os_output_is_terminal();
-    return console;
+    static const bool terminal = os_output_is_terminal();
+    return terminal;
 }
 
-bool players_at_console()
+bool players_at_terminal()
 {
-    return on_console() && os_input_is_terminal();
+    return output_is_terminal() && os_input_is_terminal();
 }
 
 bool screen_reader_running()
@@ -267,11 +266,15 @@ reply read_number(int &n)
     return used(number ? reply::number : reply::not_a_number);
 }
 
-void show_for_a_moment(bool pause)
+void pause_for_a_moment()
 {
-    if (std::cout.flush() && pause && on_console() && os_in_foreground())
+    if (std::cout.flush() && output_is_terminal() && os_in_foreground())
         std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    if (os_output_is_seen())
+}
+
+void drop_keys_typed_blind()
+{
+    if (std::cout.flush() && !os_output_to_file_or_null())
         os_discard_typed();
 }
 

@@ -1,49 +1,28 @@
 // The game's console: std::cin and std::cout on buffers of its own, which
-// every part of the game reads and writes through; the players' answers read
-// as numbers; the questions that wait for Enter; how a run ends (console.cpp);
-// and the screen at a terminal or console (screen.cpp). These two alone speak
-// to the system (os.h).
+// every part of the game reads and writes through; the players' answers;
+// the questions that wait for Enter; how a run ends (console.cpp); and the
+// screen at a terminal (screen.cpp). These two alone speak to the system
+// (os.h). A terminal here is any screen a person types at: a POSIX terminal
+// or a Windows console.
 #ifndef TICTACTOE_CONSOLE_H
 #define TICTACTOE_CONSOLE_H
 
-// Puts std::cin and std::cout on fresh buffers of the console's own, and has
-// the signals that end a run hand back its unused input; call before any I/O.
+// console.cpp: the streams, the answers, the questions, the end of a run.
+
+// Puts std::cin and std::cout on fresh buffers of the console's own; call
+// before any I/O.
 void open_console();
-// True when standard output is a terminal or console, not a pipe or a file.
-bool on_console();
+// True when standard output is a terminal, not a pipe or a file.
+bool output_is_terminal();
 // True when the players both read and type at a terminal: standard output and
 // standard input are one.
-bool players_at_console();
-// True when the system says that a screen reader is running for the console.
+bool players_at_terminal();
+// True when the system says that a screen reader is running for the terminal.
 bool screen_reader_running();
 // True when the game runs in a console window opened for it alone.
 bool in_own_window();
 // The errno of a read of standard input that failed; 0 if none did.
 int input_error();
-
-// The screen, at a terminal or console only: piped output gets no codes. A
-// game opens the alternate screen where the terminal has one; each board
-// clears the screen first; the `last` board of a game is drawn on the
-// terminal's own screen instead, where it stays; a run that ends without a
-// verdict closes the game's screen, writing its last board and what followed
-// again on the terminal's own. After any stop the screen is shown again from
-// the top; from the background, plain text only.
-void open_screen();
-void clear_screen(bool last);
-void close_screen();
-// From now on, plain lines only: no screen of the game's own, no clearing, no
-// colours, whatever the terminal.
-void plain_screen();
-// Whether the marks are coloured: as --color says, or by default on the
-// screens that are the game's own (alone, several games) where the screen
-// shows colours and NO_COLOR is unset or empty; never in plain lines.
-bool coloured();
-// What is written next is painted as: a mark, a mark in a completed line
-// (in reverse video), or plain again.
-enum class paint { plain, x, o, x_in_line, o_in_line };
-void paint_as(paint p);
-// Keeps what the console has just written to the screen, to show it again.
-void keep_shown(const char *buf, long size);
 
 // What the players answered: at a prompt, a number, something else, or a word
 // that begins with q (quit, Q...) to stop the run; at a question, Enter or such
@@ -58,10 +37,12 @@ enum class reply { number, not_a_number, enter, stop, board, ended };
 // end of input or a failed read; an end seen just after a number leaves
 // std::cin at its end.
 reply read_number(int &n);
-// Shows what has been written and, at a terminal, if `pause`, gives the
-// players a moment to see it; keys typed meanwhile at a terminal are dropped,
-// as typed blind, unless the output shows nothing (a file, /dev/null).
-void show_for_a_moment(bool pause = true);
+// Shows what has been written and, at a terminal in the foreground, gives the
+// players a moment to see it.
+void pause_for_a_moment();
+// Shows what has been written, then drops the keys typed at the terminal so
+// far, as typed blind: not where the output shows nothing (a file, /dev/null).
+void drop_keys_typed_blind();
 // Drops what was read or typed so far, shows what has been written (a question),
 // and waits for a line typed after it: enter, or stop when its first word
 // begins with q or Q, or board when with b or B; ended when output or input
@@ -77,5 +58,35 @@ int finish(int status);
 // The same, where `console_processes` processes share the game's console
 // window: 1, the game alone, is a window of its own; 0 is none.
 int finish(int status, int console_processes);
+
+// screen.cpp: the screen at a terminal; piped output gets no codes.
+
+// Has the signals that end a run hand back its unused input and leave the
+// screen, and at a terminal Ctrl-Z leave it and every continue show it again;
+// once, as the run starts.
+void catch_signals();
+// Whether the screen on standard output shows colours: a terminal that is not dumb.
+bool screen_shows_colour();
+// The run's choice: `plain` lines only (no screen of the game's own, no
+// clearing, no colours, whatever the terminal), and whether the marks are
+// `colour`ed.
+void use_screen(bool plain, bool colour);
+// Whether the marks are coloured, as use_screen() was told.
+bool coloured();
+// What is written next is painted as: a mark, a mark in a completed line
+// (in reverse video), or plain again.
+enum class paint { plain, x, o, x_in_line, o_in_line };
+void paint_as(paint p);
+// A game opens the alternate screen where the terminal has one; each board
+// clears the screen first; the `last` board of a game is drawn on the
+// terminal's own screen instead, where it stays; a run that ends without a
+// verdict closes the game's screen, writing its last board and what followed
+// again on the terminal's own. After any stop the screen is shown again from
+// the top; from the background, plain text only.
+void open_screen();
+void clear_screen(bool last);
+void close_screen();
+// Keeps what the console has just written to the screen, to show it again.
+void keep_shown(const char *buf, long size);
 
 #endif

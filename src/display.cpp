@@ -1,14 +1,20 @@
-// Drawing the screen.
+// The game on the screen: the board, the prompts, the refusals, the verdicts,
+// and the screens of the game's own (one player, several games) with their
+// legend, score and question; the marks coloured where the screen shows
+// colours and the run asks for them.
 #include "console.h"
-#include "game_state.h"
+#include "tictactoe.h"
 
+#include <cctype>
 #include <cstddef>
-#include <cstring>
+#include <cstdlib>
 #include <iostream>
+
+namespace {
 
 // Writes `mark`, in its colour when the marks are coloured, in reverse video
 // too when it stands in a completed line.
-static void write_mark(char mark, bool in_line = false)
+void write_mark(char mark, bool in_line = false)
 {
     const bool paint = coloured();
     if (paint)
@@ -20,25 +26,25 @@ static void write_mark(char mark, bool in_line = false)
         paint_as(paint::plain);
 }
 
-// The cells of the completed lines, row by row: none while the game goes on.
-static void completed_lines(bool in_line[9])
-{
-    const char *cells = &board[0][0];
-    for (const auto &line : lines)
-        if (cells[line[0]] == cells[line[1]] && cells[line[0]] == cells[line[2]])
-            for (const int cell : line)
-                in_line[cell] = true;
-}
-
+// The title's two lines, for two players or one.
 const char *title()
 {
-    if (settings.computer != 0)
+    if (against_computer())
         return "\t\t\tT I C K -- T A C -- T O E -- G A M E\t\t\t"
                "\n\t\t\t\tFOR 1 PLAYER\n\t\t\t";
     return "\t\t\tT I C K -- T A C -- T O E -- G A M E\t\t\t"
            "\n\t\t\t\tFOR 2 PLAYERS\n\t\t\t";
 }
 
+// The name of player 1 or 2 as the prompts, the verdicts and the score write it.
+const char *name_of(int player)
+{
+    if (against_computer())
+        return player == 2 ? "Computer" : "You";
+    return player == 1 ? "Player - 1" : "Player - 2";
+}
+
+// Each player's wins by name, then the draws.
 void write_score()
 {
     std::cout << name_of(1) << ": " << progress.wins[0] << ", " << name_of(2) << ": "
@@ -46,25 +52,140 @@ void write_score()
 }
 
 // Who plays `mark`, in capitals, for the legend: the computer with its level.
-static void legend_name(char mark)
+void legend_name(char mark)
 {
-    static const char *const levels[] = {"EASY", "MEDIUM", "HARD"};
     const int player = player_of(mark);
-    if (settings.computer == 0)
+    if (!against_computer()) {
         std::cout << "PLAYER - " << player;
-    else if (player == 2)
-        std::cout << "COMPUTER (" << levels[static_cast<int>(settings.computer_level)] << ")";
-    else
+    } else if (player == 2) {
+        std::cout << "COMPUTER (";
+        for (const char *c = level_names[static_cast<int>(settings.computer_level)]; *c != '\0';
+             c++)
+            std::cout << static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+        std::cout << ")";
+    } else {
         std::cout << "YOU";
+    }
     std::cout << " [";
     write_mark(mark);
     std::cout << "]";
 }
 
+// Asks for the move of `mark`, a person's or, alone, the computer's.
+void prompt_for(char mark)
+{
+    const int player = player_of(mark);
+    if (!against_computer())
+        std::cout << "\n\t" << name_of(player) << " [" << mark << "] turn : ";
+    else
+        std::cout << (player == 2 ? "\n\tComputer's turn [" : "\n\tYour turn [") << mark << "] : ";
+}
+
+// The colours: as --color says, or by default on the game's own screens
+// where the screen shows colours and NO_COLOR is unset or empty.
+void start()
+{
+    bool colour = settings.colour_when == when_on::always;
+    if (settings.colour_when == when_on::automatic) {
+        const char *off = std::getenv("NO_COLOR"); // NOLINT(concurrency-mt-unsafe): one thread
+        colour = own_screens() && screen_shows_colour() && (off == nullptr || *off == '\0');
+    }
+    use_screen(false, colour);
+}
+
+void game_start()
+{
+    std::cout << title();
+}
+
+void prompt()
+{
+    prompt_for(turn);
+}
+
+void not_a_box()
+{
+    std::cout << "Invalid Move";
+}
+
+void box_taken(int)
+{
+    std::cout << "Box already filled!n Please choose another!!\n";
+}
+
+// The computer's move is shown at its own prompt, as if typed, for a moment:
+// keys typed meanwhile were typed without seeing the board.
+void moved(int box)
+{
+    if (last_mover() != computer_mark())
+        return;
+    prompt_for(last_mover());
+    std::cout << box << '\n';
+    pause_for_a_moment();
+    drop_keys_typed_blind();
+}
+
+bool board_asked()
+{
+    return false; // b is an answer like any other
+}
+
+// The closing message. Alone, the person is told whether they won or lost;
+// of several games between two players, the winner is named as the legend
+// and the score name them. A shell, or the score, then starts on a line of
+// its own.
+void verdict()
+{
+    const char winner = last_mover();
+    if (draw)
+        std::cout << "\nGAME DRAW!!!\n";
+    else if (against_computer())
+        std::cout << (winner == computer_mark() ? "\nYou have lost: the computer has won the game"
+                                                : "\nCongratulations! You have won the game");
+    else if (settings.games > 1)
+        std::cout << "\nCongratulations! " << name_of(player_of(winner)) << " [" << winner
+                  << "] has won the game";
+    else
+        std::cout << "\nCongratulations!Player with '" << winner << "' has won the game";
+    if (!draw && (output_is_terminal() || settings.games > 1))
+        std::cout << '\n';
+}
+
+void score()
+{
+    if (progress.game_number < settings.games)
+        std::cout << "\tAfter game " << progress.game_number << " of " << settings.games << " - ";
+    else
+        std::cout << "\tFinal score after " << settings.games << " games - ";
+    write_score();
+    std::cout << '\n';
+}
+
+// The line left open (a prompt, a question) is ended; with several games the
+// score of those finished follows: the game stopped counts for no one.
+void stopped(int finished)
+{
+    std::cout << "\n\tGame stopped.\n";
+    if (settings.games > 1) {
+        std::cout << "\tFinal score after " << finished << " of " << settings.games << " games - ";
+        write_score();
+        std::cout << '\n';
+    }
+}
+
+void question()
+{
+    std::cout << "\tPress Enter for game " << progress.game_number + 1 << " of " << settings.games
+              << '.';
+}
+
+} // namespace
+
+const view on_screen = {start, game_start,  display_board, prompt, not_a_box, box_taken,
+                        moved, board_asked, verdict,       score,  stopped,   question};
+
 void display_board()
 {
-    if (settings.accessible) // the board is said when the player asks
-        return;
     // The grid as a new game shows it: every digit in it is the box of that
     // number, and is replaced by what the cell now holds.
     static const char numbered[] = "\t\t     |     |    \n"
@@ -78,8 +199,8 @@ void display_board()
                                    "\t\t     |     |    \n";
     char grid[sizeof numbered];
     for (size_t i = 0; i < sizeof grid; i++) {
-        const int box = numbered[i] - '1';
-        grid[i] = box >= 0 && box < 9 ? board[box / 3][box % 3] : numbered[i];
+        const int box = numbered[i] - '0';
+        grid[i] = box >= 1 && box <= 9 ? cell_of(box) : numbered[i];
     }
 
     const bool over = !gameover();
@@ -96,11 +217,13 @@ void display_board()
     }
     if (coloured()) { // each mark painted on its own
         bool in_line[9] = {};
-        completed_lines(in_line);
+        for (int l = 0; l < 8; l++)
+            for (const int cell : lines[l])
+                in_line[cell] = in_line[cell] || complete(l);
         for (size_t i = 0; i < sizeof grid - 1; i++) {
-            const int box = numbered[i] - '1';
-            if (box >= 0 && box < 9 && (grid[i] == 'X' || grid[i] == 'O'))
-                write_mark(grid[i], in_line[box]);
+            const int box = numbered[i] - '0';
+            if (box >= 1 && box <= 9 && taken(grid[i]))
+                write_mark(grid[i], in_line[box - 1]);
             else
                 std::cout << grid[i];
         }
@@ -112,9 +235,8 @@ void display_board()
     if (progress.computer_took != 0)
         std::cout << "\tComputer [" << computer_mark() << "] took box " << progress.computer_took
                   << '\n';
-    // On the screens that are the game's own (alone, or several games), a
-    // person typing at a terminal is told how to move and how to stop.
-    if (players_at_console() && (settings.computer != 0 || settings.games > 1) &&
-        turn != computer_mark() && !over)
+    // On the screens that are the game's own, a person typing at a terminal
+    // is told how to move and how to stop.
+    if (players_at_terminal() && own_screens() && turn != computer_mark() && !over)
         std::cout << "\tType a free box and Enter, or q to stop.\n";
 }

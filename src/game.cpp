@@ -1,6 +1,6 @@
-// The game state, the games a run plays and their score, who plays which mark,
-// and the end-of-game test.
-#include "game_state.h"
+// The game state, the run's settings and progress, who plays which mark, and
+// the rules: the lines, and the end-of-game test.
+#include "tictactoe.h"
 
 #include <cstring>
 
@@ -13,6 +13,9 @@ bool draw = false;
 
 run_settings settings;
 run_progress progress;
+const view *run_view = &on_screen;
+
+const char *const level_names[3] = {"easy", "medium", "hard"};
 
 void new_game()
 {
@@ -33,25 +36,44 @@ bool taken(char cell)
     return cell == 'X' || cell == 'O';
 }
 
+char cell_of(int box)
+{
+    return board[(box - 1) / 3][(box - 1) % 3];
+}
+
+bool complete(int l)
+{
+    const char *cells = &board[0][0];
+    return cells[lines[l][0]] == cells[lines[l][1]] && cells[lines[l][0]] == cells[lines[l][2]];
+}
+
+char last_mover()
+{
+    return other(turn);
+}
+
+bool against_computer()
+{
+    return settings.first_computer_mark != 0;
+}
+
 char computer_mark()
 {
-    if (settings.computer == 0 || !progress.swapped)
-        return settings.computer;
-    return other(settings.computer);
+    if (!against_computer() || !progress.swapped)
+        return settings.first_computer_mark;
+    return other(settings.first_computer_mark);
 }
 
 int player_of(char mark)
 {
-    if (settings.computer != 0)
+    if (against_computer())
         return mark == computer_mark() ? 2 : 1;
     return (mark == 'X') != progress.swapped ? 1 : 2;
 }
 
-const char *name_of(int player)
+bool own_screens()
 {
-    if (settings.computer != 0)
-        return player == 2 ? "Computer" : "You";
-    return player == 1 ? "Player - 1" : "Player - 2";
+    return against_computer() || settings.games > 1;
 }
 
 // Free cells hold nine different digits, so three equal cells are always one

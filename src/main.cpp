@@ -5,37 +5,18 @@
 // draws the board before every move, lets the player in turn move, and once a
 // line is complete or the grid is full draws the final board and names the
 // winner; after each of several games it gives the score so far, and with
-// --alternate swaps the marks for the next. A player may stop the run at any
-// prompt or question with a word that begins with q. Exit status: 0 when every
-// game was played to its end, a player stopped the run, or --help or --version
-// was answered; 1 when standard input ended or could not be read first; 2 when
-// standard output failed, whatever else happened; 64 for a wrong command line.
+// --alternate swaps the marks for the next. What it shows at each step, it
+// shows on the screen or by ear, as the run chose once (`run_view`). A player may
+// stop the run at any prompt or question with a word that begins with q. Exit
+// status: 0 when every game was played to its end, a player stopped the run,
+// or --help or --version was answered; 1 when standard input ended or could
+// not be read first; 2 when standard output failed, whatever else happened;
+// 64 for a wrong command line.
 #include "console.h"
-#include "game_state.h"
+#include "tictactoe.h"
 
 #include <cstring>
 #include <iostream>
-
-// Writes the closing message. The turn has already passed on, so the winner is
-// the mark not in turn. Alone, the person is told whether they won or lost;
-// of several games between two players, the winner is named as the legend and
-// the score name them.
-static void verdict()
-{
-    const char winner = other(turn);
-    if (settings.accessible)
-        say_verdict();
-    else if (draw)
-        std::cout << "\nGAME DRAW!!!\n";
-    else if (settings.computer != 0)
-        std::cout << (winner == computer_mark() ? "\nYou have lost: the computer has won the game"
-                                                : "\nCongratulations! You have won the game");
-    else if (settings.games > 1)
-        std::cout << "\nCongratulations! " << name_of(player_of(winner)) << " [" << winner
-                  << "] has won the game";
-    else
-        std::cout << "\nCongratulations!Player with '" << winner << "' has won the game";
-}
 
 // Ends a run whose input has run out or failed `when`: a line left open (a
 // prompt, a question) is ended, and the reason told, unless the screen itself
@@ -54,21 +35,11 @@ static int input_failed(const char *when, bool line_open = true)
     return 1;
 }
 
-// Ends a run that a player has stopped after `finished` games: the line left
-// open (a prompt, a question) is ended, and with several games the score of
-// those finished is given; the game stopped counts for no one.
+// Ends a run that a player has stopped after `finished` games.
 static int game_stopped(int finished)
 {
     close_screen();
-    if (settings.accessible)
-        say_stopped(finished);
-    else
-        std::cout << "\n\tGame stopped.\n";
-    if (settings.games > 1 && !settings.accessible) {
-        std::cout << "\tFinal score after " << finished << " of " << settings.games << " games - ";
-        write_score();
-        std::cout << '\n';
-    }
+    run_view->stopped(finished);
     return std::cout.flush() ? 0 : output_failed();
 }
 
@@ -76,12 +47,9 @@ static int game_stopped(int finished)
 static int play_game()
 {
     open_screen();
-    if (settings.accessible)
-        say_game_start();
-    else
-        std::cout << title();
+    run_view->game_start();
     while (gameover()) {
-        display_board();
+        run_view->board();
         if (turn == computer_mark())
             computer_turn();
         else
@@ -93,24 +61,22 @@ static int play_game()
         if (!std::cin)
             return input_failed("before the game was over");
     }
-    display_board();
-    verdict();
+    run_view->board();
+    run_view->verdict();
     return -1;
 }
 
-// The score after the game just played, on a line of its own.
-static void score_line()
+// Asks whether to play the next game, until answered: enter, stop or ended.
+static reply next_game_wanted()
 {
-    if (settings.accessible) {
-        say_score();
-        return;
+    reply r = reply::board;
+    while (r == reply::board) {
+        run_view->question();
+        r = wait_for_enter();
+        if (r == reply::board && !run_view->board_asked())
+            r = reply::enter; // any line starts the next game
     }
-    if (progress.game_number < settings.games)
-        std::cout << "\tAfter game " << progress.game_number << " of " << settings.games << " - ";
-    else
-        std::cout << "\tFinal score after " << settings.games << " games - ";
-    write_score();
-    std::cout << '\n';
+    return r;
 }
 
 // Plays the games the command line asks for; the exit status.
@@ -118,47 +84,32 @@ static int play(int argc, char *argv[])
 {
     if (const int status = read_command_line(argc, argv); status >= 0)
         return status;
-    if (settings.accessible) {
-        plain_screen();
-        say_opening();
-    }
+    if (settings.seed >= 0)
+        seed_computer(static_cast<unsigned long>(settings.seed));
+    run_view = settings.accessible ? &by_ear : &on_screen;
+    catch_signals();
+    run_view->start();
 
     for (progress.game_number = 1; progress.game_number <= settings.games; progress.game_number++) {
         if (progress.game_number > 1)
             new_game();
-        if (progress.game_number > 1 && settings.alternate) { // the other side moves first
+        if (progress.game_number > 1 && settings.alternate) // the other side moves first
             progress.swapped = !progress.swapped;
-        }
         if (const int status = play_game(); status >= 0)
             return status;
-        // A shell, or the score, starts where the cursor is left.
-        if ((on_console() || settings.games > 1) && !draw && !settings.accessible)
-            std::cout << '\n';
         if (settings.games > 1) {
             if (draw)
                 progress.draws++;
             else
-                progress.wins[player_of(other(turn)) - 1]++;
-            score_line();
+                progress.wins[player_of(last_mover()) - 1]++;
+            run_view->score();
         }
         const bool last = progress.game_number == settings.games;
         // An end of input already seen leaves no one to play the next game.
         if (!last && std::cin.eof())
             return input_failed("before the next game", false);
-        if (!last && players_at_console()) {
-            reply r = reply::board;
-            while (r == reply::board) {
-                if (settings.accessible)
-                    say_next_game();
-                else
-                    std::cout << "\tPress Enter for game " << progress.game_number + 1 << " of "
-                              << settings.games << '.';
-                r = wait_for_enter();
-                if (r == reply::board && !settings.accessible)
-                    r = reply::enter; // any line starts the next game
-                if (r == reply::board)
-                    say_board();
-            }
+        if (!last && players_at_terminal()) {
+            const reply r = next_game_wanted();
             if (r == reply::stop)
                 return game_stopped(progress.game_number);
             if (r != reply::enter)

@@ -4,7 +4,7 @@
 // first argument that is not an option ends the options, the last of a repeated
 // option wins, and the first --help, --version or error decides.
 #include "console.h"
-#include "game_state.h"
+#include "tictactoe.h"
 #include "version.h"
 
 #include <cctype>
@@ -153,7 +153,7 @@ struct word {
     int value;
 };
 
-const word levels[] = {{"easy", 0}, {"medium", 1}, {"hard", 2}};
+const word levels[] = {{level_names[0], 0}, {level_names[1], 1}, {level_names[2], 2}};
 // --color's words, with GNU ls's synonyms.
 const word whens[] = {{"auto", 0},  {"tty", 0},   {"if-tty", 0}, {"always", 1}, {"yes", 1},
                       {"force", 1}, {"never", 2}, {"no", 2},     {"none", 2}};
@@ -211,7 +211,7 @@ int take(int c, const char *value)
     case 'c':
         if (std::strlen(value) != 1 || std::strchr("XxOo", value[0]) == nullptr)
             return usage_error("--", name, " takes X or O, not '", value, "'");
-        settings.computer = value[0] == 'x' || value[0] == 'X' ? 'X' : 'O';
+        settings.first_computer_mark = value[0] == 'x' || value[0] == 'X' ? 'X' : 'O';
         break;
     case 'l': {
         std::string candidates;
@@ -237,7 +237,7 @@ int take(int c, const char *value)
         if (seed < 0)
             return usage_error("--", name, " takes a number from 0 to 4294967295, not '", value,
                                "'");
-        seed_computer(static_cast<unsigned long>(seed));
+        settings.seed = seed;
         break;
     }
     case 'g': {
@@ -288,7 +288,7 @@ int read_command_line(int argc, char *argv[])
     }
     if (optind < argc)
         return usage_error("unexpected argument '", argv[optind], "'");
-    if (needs_computer != nullptr && settings.computer == 0)
+    if (needs_computer != nullptr && !against_computer())
         return usage_error("--", needs_computer, " needs --computer");
     if (settings.alternate && settings.games == 1)
         return usage_error(

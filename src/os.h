@@ -10,7 +10,8 @@ void os_start();
 // Reads up to `size` bytes of standard input: the count, 0 at end of file, -1
 // on error (errno).
 long os_read(char *buf, long size);
-// Writes some of `size` bytes to standard output: the count, or -1 on error.
+// Writes some of `size` bytes to standard output, waiting where it would block:
+// the count, or -1 on error; safe in a signal handler.
 long os_write(const char *buf, long size);
 // Reads a line typed at the terminal into `buf`: the count of its bytes up to
 // `size` (a longer line is read whole, the rest dropped), its line end
@@ -22,34 +23,33 @@ void os_note_used(long count);
 // Seeks standard input back to the first byte not used, where it can seek;
 // done once.
 void os_unread();
-// Has the signals that end a run (Ctrl-C, a hang-up, SIGPIPE) os_unread first;
-// one ignored at the start (nohup) stays ignored.
-void os_hand_back_on_signals();
 bool os_input_is_terminal();
 bool os_output_is_terminal();
 // Drops the keys typed at the terminal and not read yet; not from the
 // background, where tcflush would stop the game.
 void os_discard_typed();
-// False when standard output is a regular file or the null device.
-bool os_output_is_seen();
+// Whether standard output is a regular file or the null device, which show
+// what is written to no one.
+bool os_output_to_file_or_null();
 // Whether the game's process group is the foreground group of the terminal on
 // standard output (true where it cannot say); safe in a signal handler.
 bool os_in_foreground();
-// Writes all of `size` bytes to standard output; safe in a signal handler.
-bool os_write_all(const char *text, long size);
 // Holds off, or lets in, the stop and continue signals, and with `ending`
 // the signals that end a run too.
 void os_hold_signals(bool hold, bool ending);
-// Has the signals that end or stop the run (Ctrl-Z) call `leave` before they
-// act, and every continue call `come_back`; both must be safe in a signal
-// handler. A stop ignored at the start stays ignored.
-void os_on_signals(void (*leave)(), void (*come_back)());
+// Has the signals that end a run (Ctrl-C, a hang-up, SIGPIPE) hand back the
+// unused input (os_unread) and call `on_the_way_out` before they end it; with
+// `on_continue`, has Ctrl-Z call `on_the_way_out` before it stops the game,
+// and every continue call `on_continue`. Either may be nullptr; both must be
+// safe in a signal handler. A signal ignored when the game started (nohup, a
+// job in the background) stays ignored.
+void os_catch_signals(void (*on_the_way_out)(), void (*on_continue)());
 // Whether standard output is a console cleared and painted by the system's
-// calls (Windows), not by escape codes; os_paint_console's `kind`: 0 plain,
-// 1 X's red, 2 O's cyan, 3 and 4 the same in reverse video.
-bool os_console_paints();
+// calls (Windows), not by codes; os_paint_console's `colour` is 0 for the
+// console's own, or a colour numbered as the codes number them (1 red, 6 cyan).
+bool os_screen_by_calls();
 void os_clear_console();
-void os_paint_console(int kind);
+void os_paint_console(int colour, bool reverse);
 // Whether the system says that a screen reader is running (Windows).
 bool os_screen_reader_running();
 // How many processes share the console window of standard input and output: 1

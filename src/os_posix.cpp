@@ -85,21 +85,6 @@ long os_read(char *buf, long size)
     }
 }
 
-// Writes all of `text` to standard output, from a signal handler too.
-bool os_write_all(const char *text, long size)
-{
-    while (size > 0) {
-        const ssize_t n = write(STDOUT_FILENO, text, static_cast<size_t>(size));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        text += n;
-        size -= n;
-    }
-    return true;
-}
-
 // The signals that end a run, which hand the input back first.
 static const int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 
@@ -165,8 +150,8 @@ void os_unread()
         lseek(STDIN_FILENO, static_cast<off_t>(at), SEEK_SET);
 }
 
-// What the screen's owner has the signals do on the way out, and on the way
-// back; nothing until it says.
+// What the screen's owner has the signals do on the way out, and on every
+// continue; nothing until it says.
 static void (*volatile leaving)() = nullptr;
 static void (*volatile coming_back)() = nullptr;
 
@@ -220,18 +205,16 @@ static void continued(int)
     errno = saved;
 }
 
-void os_on_signals(void (*leave)(), void (*come_back)())
+void os_catch_signals(void (*on_the_way_out)(), void (*on_continue)())
 {
-    leaving = leave;
-    coming_back = come_back;
-    install(SIGTSTP, stop, SA_RESTART);
-    install(SIGCONT, continued, SA_RESTART);
-}
-
-void os_hand_back_on_signals()
-{
+    leaving = on_the_way_out;
+    coming_back = on_continue;
     for (const int signal : ending_signals)
         install(signal, hand_back_and_end, SA_RESETHAND);
+    if (on_continue == nullptr)
+        return;
+    install(SIGTSTP, stop, SA_RESTART);
+    install(SIGCONT, continued, SA_RESTART);
 }
 
 bool os_input_is_terminal()
@@ -257,25 +240,25 @@ void os_discard_typed()
         tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
-bool os_output_is_seen()
+bool os_output_to_file_or_null()
 {
     struct stat out, null;
     if (fstat(STDOUT_FILENO, &out) != 0)
-        return true;
-    if (S_ISREG(out.st_mode))
         return false;
-    return !(S_ISCHR(out.st_mode) && stat("/dev/null", &null) == 0 && out.st_rdev == null.st_rdev);
+    if (S_ISREG(out.st_mode))
+        return true;
+    return S_ISCHR(out.st_mode) && stat("/dev/null", &null) == 0 && out.st_rdev == null.st_rdev;
 }
 
 // A terminal is cleared and painted by the codes written to it.
-bool os_console_paints()
+bool os_screen_by_calls()
 {
     return false;
 }
 
 void os_clear_console() {}
 
-void os_paint_console(int) {}
+void os_paint_console(int, bool) {}
 
 bool os_screen_reader_running()
 {

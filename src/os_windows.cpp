@@ -104,8 +104,9 @@ static BOOL WINAPI put_colours_back(DWORD)
 }
 
 // Windows has no such signals: Ctrl-C simply ends the game, its colours put
-// back, and the file is left where the game's reads left it.
-void os_hand_back_on_signals()
+// back, and the file is left where the game's reads left it. A console has
+// no stops, nor continues.
+void os_catch_signals(void (*)(), void (*)())
 {
     SetConsoleCtrlHandler(put_colours_back, TRUE);
 }
@@ -120,11 +121,11 @@ bool os_output_is_terminal()
     return console(STD_OUTPUT_HANDLE);
 }
 
-bool os_output_is_seen()
+bool os_output_to_file_or_null()
 {
-    // Not a file on disk, nor a device that is no console (NUL).
+    // A file on disk, or a device that is no console (NUL).
     const DWORD type = GetFileType(GetStdHandle(STD_OUTPUT_HANDLE));
-    return type != FILE_TYPE_DISK && (type != FILE_TYPE_CHAR || os_output_is_terminal());
+    return type == FILE_TYPE_DISK || (type == FILE_TYPE_CHAR && !os_output_is_terminal());
 }
 
 bool os_in_foreground()
@@ -138,24 +139,10 @@ void os_discard_typed()
         FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
 }
 
-bool os_write_all(const char *text, long size)
-{
-    while (size > 0) {
-        const long n = os_write(text, size);
-        if (n <= 0)
-            return false;
-        text += n;
-        size -= n;
-    }
-    return true;
-}
-
 // Windows has no stops, nor continues.
 void os_hold_signals(bool, bool) {}
 
-void os_on_signals(void (*)(), void (*)()) {}
-
-bool os_console_paints()
+bool os_screen_by_calls()
 {
     return os_output_is_terminal();
 }
@@ -174,29 +161,30 @@ void os_clear_console()
     SetConsoleCursorPosition(out, home);
 }
 
-// The console's own attributes: X red, O cyan, on the background the console
-// had, in reverse video in a completed line.
-void os_paint_console(int kind)
+// The console's attributes for `colour`, numbered as the codes number them
+// (bit 0 red, bit 1 green, bit 2 blue), on the background the console had.
+void os_paint_console(int colour, bool reverse)
 {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-    static bool known = false;
+    static bool found = false; // the console's own attributes, once
     CONSOLE_SCREEN_BUFFER_INFO info;
-    if (!known && GetConsoleScreenBufferInfo(out, &info)) {
+    if (!found && GetConsoleScreenBufferInfo(out, &info)) {
         plain_attributes = info.wAttributes;
-        known = true;
+        found = true;
     }
-    if (!known)
+    if (!found)
         return;
     const WORD plain = plain_attributes;
-    painted = painted || kind != 0;
-    const WORD background = plain & 0xf0;
-    const WORD x = FOREGROUND_RED;
-    const WORD o = FOREGROUND_GREEN | FOREGROUND_BLUE;
-    const WORD attributes[] = {plain, static_cast<WORD>(background | x),
-                               static_cast<WORD>(background | o),
-                               static_cast<WORD>(background | x | COMMON_LVB_REVERSE_VIDEO),
-                               static_cast<WORD>(background | o | COMMON_LVB_REVERSE_VIDEO)};
-    SetConsoleTextAttribute(out, attributes[kind]);
+    painted = painted || colour != 0;
+    WORD attributes = plain;
+    if (colour != 0) {
+        attributes = static_cast<WORD>((plain & 0xf0) | ((colour & 1) != 0 ? FOREGROUND_RED : 0) |
+                                       ((colour & 2) != 0 ? FOREGROUND_GREEN : 0) |
+                                       ((colour & 4) != 0 ? FOREGROUND_BLUE : 0));
+        if (reverse)
+            attributes = static_cast<WORD>(attributes | COMMON_LVB_REVERSE_VIDEO);
+    }
+    SetConsoleTextAttribute(out, attributes);
 }
 
 bool os_screen_reader_running()

@@ -1,8 +1,10 @@
-// The game in plain lines, for a player who listens (a screen reader) or reads
-// by touch (a braille display): each line says something new, once, in words,
-// in the order it happens; no picture of the grid, no control codes, nothing
-// laid out with tabs. The board is said, row by row, when the player asks (b).
-#include "game_state.h"
+// The game by ear, in plain lines, for a player who listens (a screen reader)
+// or reads by touch (a braille display): each line says something new, once,
+// in words, in the order it happens; no picture of the grid, no control codes,
+// nothing laid out with tabs. The board is said, row by row, when the player
+// asks (b).
+#include "console.h"
+#include "tictactoe.h"
 
 #include <iostream>
 
@@ -22,18 +24,12 @@ const char *const line_names[8] = {"top row",
                                    "diagonal from top-left",
                                    "diagonal from top-right"};
 
-// What box `n` holds: its mark, or its number while it is free.
-char cell(int n)
-{
-    return board[(n - 1) / 3][(n - 1) % 3];
-}
-
 // Who plays `mark`, to start a sentence or within one: "Player 1", "player 1";
 // alone, "You" or "The computer".
 void who(char mark, bool capital)
 {
     const int player = player_of(mark);
-    if (settings.computer == 0)
+    if (!against_computer())
         std::cout << (capital ? "Player " : "player ") << player;
     else if (player == 2)
         std::cout << (capital ? "The computer" : "the computer");
@@ -44,31 +40,32 @@ void who(char mark, bool capital)
 // Whether `mark` is the person's, playing alone: "You are", not "is".
 bool yours(char mark)
 {
-    return settings.computer != 0 && player_of(mark) == 1;
+    return against_computer() && player_of(mark) == 1;
 }
 
 // Each side's wins, then the draws.
 void scores()
 {
-    if (settings.computer == 0)
+    if (!against_computer())
         std::cout << "player 1, " << progress.wins[0] << "; player 2, " << progress.wins[1];
     else
         std::cout << "you, " << progress.wins[0] << "; the computer, " << progress.wins[1];
     std::cout << "; draws, " << progress.draws << ".\n";
 }
 
-} // namespace
-
-void say_opening()
+// Plain lines, and the opening: the game, how the boxes are numbered, b and q.
+void start()
 {
-    static const char *const levels[] = {"easy", "medium", "hard"};
+    use_screen(true, false);
     std::cout << "Noughts and crosses";
-    if (settings.computer != 0)
-        std::cout << " against the computer, " << levels[static_cast<int>(settings.computer_level)];
+    if (against_computer())
+        std::cout << " against the computer, "
+                  << level_names[static_cast<int>(settings.computer_level)];
     std::cout << ". Boxes 1 to 9, left to right, top row first. b: board, q: stop.\n";
 }
 
-void say_game_start()
+// Who plays which mark, and who starts.
+void game_start()
 {
     if (settings.games > 1)
         std::cout << "Game " << progress.game_number << " of " << settings.games << ". ";
@@ -78,64 +75,74 @@ void say_game_start()
     std::cout << ", O.\n";
 }
 
-void say_prompt()
+// Nothing: the board is said when the player asks.
+void no_board() {}
+
+void prompt()
 {
-    if (settings.computer == 0)
+    if (!against_computer())
         std::cout << "Player " << player_of(turn);
     else
         std::cout << "You";
     std::cout << ", " << turn << ": ";
 }
 
-void say_move(int box)
-{
-    const char mark = other(turn); // the turn has passed on
-    if (settings.computer == 0)
-        std::cout << mark << " takes ";
-    else
-        std::cout << (mark == computer_mark() ? "Computer takes " : "You take ");
-    std::cout << box << ", " << places[box - 1] << ".\n";
-}
-
-void say_taken(int box)
-{
-    std::cout << cell(box) << " has " << box << ".\n";
-}
-
-void say_not_a_box()
+void not_a_box()
 {
     std::cout << "Not a box: type 1 to 9.\n";
 }
 
-void say_board()
+void box_taken(int box)
+{
+    std::cout << cell_of(box) << " has " << box << ".\n";
+}
+
+// The move said once, with its place, by the player the turn has passed
+// from; the computer's with no pause, keys typed before it is said dropped.
+void moved(int box)
+{
+    const char mark = last_mover();
+    if (!against_computer())
+        std::cout << mark << " takes ";
+    else
+        std::cout << (mark == computer_mark() ? "Computer takes " : "You take ");
+    std::cout << box << ", " << places[box - 1] << ".\n";
+    if (mark == computer_mark())
+        drop_keys_typed_blind();
+}
+
+// The board, row by row.
+bool board_asked()
 {
     static const char *const rows[] = {"Top row: ", "Middle row: ", "Bottom row: "};
     for (int r = 0; r < 3; r++)
         std::cout << rows[r] << board[r][0] << ", " << board[r][1] << ", " << board[r][2] << ".\n";
+    return true;
 }
 
-void say_verdict()
+// The winner, with the line or lines that won, or a draw.
+void verdict()
 {
     if (draw) {
         std::cout << "Draw.\n";
         return;
     }
-    const char winner = other(turn);
+    const char winner = last_mover();
     who(winner, true);
     std::cout << (yours(winner) ? " win" : " wins");
     const char *between = ": ";
     for (int l = 0; l < 8; l++) {
-        const int *box = lines[l];
-        if (cell(box[0] + 1) != winner || cell(box[1] + 1) != winner || cell(box[2] + 1) != winner)
+        if (!complete(l))
             continue;
-        std::cout << between << line_names[l] << ", " << box[0] + 1 << ", " << box[1] + 1 << ", "
-                  << box[2] + 1;
+        std::cout << between << line_names[l] << ", " << lines[l][0] + 1 << ", " << lines[l][1] + 1
+                  << ", " << lines[l][2] + 1;
         between = "; ";
     }
     std::cout << ".\n";
 }
 
-void say_score()
+// The score after a game, and the final one after the last.
+void score()
 {
     if (progress.game_number < settings.games)
         std::cout << "After game " << progress.game_number << " of " << settings.games << ": ";
@@ -144,7 +151,7 @@ void say_score()
     scores();
 }
 
-void say_stopped(int finished)
+void stopped(int finished)
 {
     std::cout << "Game stopped.\n";
     if (settings.games > 1) {
@@ -153,7 +160,12 @@ void say_stopped(int finished)
     }
 }
 
-void say_next_game()
+void question()
 {
     std::cout << "Press Enter for game " << progress.game_number + 1 << ".";
 }
+
+} // namespace
+
+const view by_ear = {start, game_start,  no_board, prompt, not_a_box, box_taken,
+                     moved, board_asked, verdict,  score,  stopped,   question};

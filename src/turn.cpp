@@ -8,25 +8,11 @@
 // asks to stop, or the input has ended or failed, does the turn end with no
 // mark placed, instead of retrying input that can never recover.
 #include "console.h"
-#include "game_state.h"
+#include "tictactoe.h"
 
 #include <iostream>
 
 namespace {
-
-// Asks the player in turn for a move; alone, the person or the computer.
-void prompt()
-{
-    if (settings.accessible) {
-        say_prompt();
-        return;
-    }
-    const int player = player_of(turn);
-    if (settings.computer == 0)
-        std::cout << "\n\t" << name_of(player) << " [" << turn << "] turn : ";
-    else
-        std::cout << (player == 2 ? "\n\tComputer's turn [" : "\n\tYour turn [") << turn << "] : ";
-}
 
 // Names box `choice`, 1 to 9, by its row and column.
 void locate()
@@ -47,7 +33,7 @@ void take_box()
 void player_turn()
 {
     for (;;) {
-        prompt();
+        run_view->prompt();
         if (!std::cout)
             return;
         const reply r = read_number(choice);
@@ -57,29 +43,20 @@ void player_turn()
             progress.stopped = true;
             return;
         }
-        if (r == reply::board && settings.accessible) { // nobody's move, nobody's mistake
-            say_board();
+        if (r == reply::board && run_view->board_asked()) // nobody's move, nobody's mistake
             continue;
-        }
         if (r != reply::number || choice < 1 || choice > 9) {
-            if (settings.accessible)
-                say_not_a_box();
-            else
-                std::cout << "Invalid Move";
+            run_view->not_a_box();
             continue;
         }
         locate();
         if (!taken(board[row][column])) {
             take_box();
             progress.computer_took = 0;
-            if (settings.accessible)
-                say_move(choice);
+            run_view->moved(choice);
             return;
         }
-        if (settings.accessible)
-            say_taken(choice);
-        else
-            std::cout << "Box already filled!n Please choose another!!\n";
+        run_view->box_taken(choice);
     }
 }
 
@@ -87,16 +64,7 @@ void computer_turn()
 {
     choice = computer_choice();
     progress.computer_took = choice;
-    if (settings.accessible) { // said once, with no pause
-        locate();
-        take_box();
-        say_move(choice);
-        show_for_a_moment(false);
-        return;
-    }
-    prompt();
-    std::cout << choice << '\n'; // as a player's typed move would read
     locate();
     take_box();
-    show_for_a_moment();
+    run_view->moved(choice);
 }

@@ -2,7 +2,7 @@
 // glibc, musl, the BSDs and MinGW-w64 differ in their corners): what each one
 // answers on standard output and standard error, its status, and the settings
 // a game then starts with.
-#include "game_state.h"
+#include "tictactoe.h"
 #include "version.h"
 
 #include <gtest/gtest.h>
@@ -185,19 +185,6 @@ const Start starts[] = {
 };
 // clang-format on
 
-// The first 20 boxes that easy chooses on an empty grid.
-std::string easy_choices()
-{
-    new_game();
-    const level was = settings.computer_level;
-    settings.computer_level = level::easy;
-    std::string boxes;
-    for (int i = 0; i < 20; i++)
-        boxes += static_cast<char>('0' + computer_choice());
-    settings.computer_level = was;
-    return boxes;
-}
-
 TEST(CommandLine, StartsAGame)
 {
     for (const Start &s : starts) {
@@ -205,14 +192,10 @@ TEST(CommandLine, StartsAGame)
         const Answer r = read(s.args);
         EXPECT_EQ(r.status, -1);
         EXPECT_EQ(r.out + r.err, "");
-        EXPECT_EQ(settings.computer, s.computer);
+        EXPECT_EQ(settings.first_computer_mark, s.computer);
         EXPECT_EQ(settings.computer_level, s.at);
         EXPECT_EQ(settings.games, s.games);
-        if (s.seed >= 0) {
-            const std::string got = easy_choices();
-            seed_computer(static_cast<unsigned long>(s.seed));
-            EXPECT_EQ(got, easy_choices());
-        }
+        EXPECT_EQ(settings.seed, s.seed);
     }
     settings = {};
 }

@@ -5,9 +5,9 @@
 // running out), each move must put the mover's mark on a free box and nothing
 // else, the marks must alternate, and the verdict must agree with the final grid.
 #include "console.h"
-#include "game_state.h"
 #include "in_process.h"
 #include "lines.h"
+#include "tictactoe.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #ifndef TICTACTOE_TESTS_IN_PROCESS_H
 #define TICTACTOE_TESTS_IN_PROCESS_H
 
-#include "game_state.h"
+#include "tictactoe.h"
 
 #include <cstring>
 #include <iostream>

@@ -750,11 +750,14 @@ const Stop stops[] = {
      join({title, back_at_1, stopped_by(SIGTTIN), enter, clear, back_at_1, "q\n", leave, back_at_1,
            stopped})},
     // Nor codes that colour or clear: the computer's move is shown, and the
-    // game stops only to read (SIGTTIN), not to write (SIGTTOU).
+    // game stops only to read (SIGTTIN), not to write (SIGTTOU). Brought to
+    // the foreground, it shows its screen as it would have drawn it there,
+    // colours included.
     {"InTheBackgroundTheComputerOpens", {"-cX", "-s7", "--color=always"}, "linux", true, "",
      "turn [O] : ", How::reading,
      join({title_alone, screen("123456789", computer_x), its_x, "9\n", opened_with_9, you_o,
-           stopped_by(SIGTTIN), clear, opened_with_9, you_o, "q\n", stopped})},
+           stopped_by(SIGTTIN), clear, painted_screen("12345678X", "", computer_x),
+           "\tComputer [X] took box 9\n", help, you_o, "q\n", stopped})},
     // A Ctrl-Z ignored when the game started stays ignored: the game goes on.
     {"CtrlZIgnored", {}, "xterm", false, "", "turn : ", How::ctrl_z_ignored,
      join({enter, title, clear, back_at_1, "^Z", "q\n", leave, back_at_1, stopped})},
