@@ -298,10 +298,10 @@ protected:
 struct TerminalGame {
     const char *name;
     std::vector<std::string> args;
-    const char *term;
-    std::vector<std::string> moves; // one line typed, or shown by the computer, at each prompt
-    std::vector<std::string> grids; // the board before each move, then the final one
-    std::string verdict;            // as the terminal shows the end of the game
+    std::vector<const char *> terms; // each game is played at each
+    std::vector<std::string> moves;  // one line typed, or shown by the computer, at each prompt
+    std::vector<std::string> grids;  // the board before each move, then the final one
+    std::string verdict;             // as the terminal shows the end of the game
 };
 
 // A win's message gets its line ended so that the shell's prompt starts on a new
@@ -311,31 +311,35 @@ struct TerminalGame {
 const TerminalGame terminal_games[] = {
     {"Win",
      {},
-     "xterm",
+     {"xterm", "dumb"},
      {"1", "4", "2", "5", "3"},
      {"123456789", "X23456789", "X23O56789", "XX3O56789", "XX3OO6789", "XXXOO6789"},
      x_wins + "\n"},
     {"Draw",
      {},
-     "xterm",
+     {"xterm"},
      {"1", "2", "3", "5", "4", "6", "8", "7", "9"},
      {"123456789", "X23456789", "XO3456789", "XOX456789", "XOX4O6789", "XOXXO6789", "XOXXOO789",
       "XOXXOO7X9", "XOXXOOOX9", "XOXXOOOXX"},
      drawn},
-    {"WinOnADumbTerminal",
-     {},
-     "dumb",
-     {"1", "4", "2", "5", "3"},
-     {"123456789", "X23456789", "X23O56789", "XX3O56789", "XX3OO6789", "XXXOO6789"},
-     x_wins + "\n"},
     {"ComputerOpens",
      {"--computer", "X", "--seed", "7"},
-     "xterm",
+     {"xterm"},
      {"9", "5", "2", "4", "6", "8", "3"},
      {"123456789", "12345678X", "1234O678X", "1X34O678X", "1X3OO678X", "1X3OOX78X", "1X3OOX7OX",
       "1XXOOX7OX"},
      you_lost + "\n"},
 };
+
+// Each game of the table with each terminal it is played at.
+std::vector<std::pair<TerminalGame, const char *>> every_game_at_each_terminal()
+{
+    std::vector<std::pair<TerminalGame, const char *>> all;
+    for (const TerminalGame &g : terminal_games)
+        for (const char *term : g.terms)
+            all.emplace_back(g, term);
+    return all;
+}
 
 // Every board comes on a cleared screen with the scrollback wiped too, each prompt
 // is shown before the game waits, typed answers echo where the prompt left the
@@ -344,10 +348,10 @@ const TerminalGame terminal_games[] = {
 // clear the screen.
 TEST_F(Terminal, WholeGamesOnClearedScreens)
 {
-    for (const TerminalGame &g : terminal_games) {
-        SCOPED_TRACE(g.name);
-        start(with(g.args, g.term));
-        const std::string wipe = std::string(g.term) == "dumb" ? "" : clear;
+    for (const auto &[g, term] : every_game_at_each_terminal()) {
+        SCOPED_TRACE(std::string(g.name) + " at " + term);
+        start(with(g.args, term));
+        const std::string wipe = std::string(term) == "dumb" ? "" : clear;
         const char computer = g.args.empty() ? ' ' : g.args[1][0];
         // The board before move i, and after the last.
         auto board = [&](size_t i) {
@@ -912,6 +916,53 @@ TEST_F(Terminal, TerminalsWithoutAnAlternateScreen)
         EXPECT_EQ(shown.find(leave) != std::string::npos, t.alternate) << visible(shown);
         EXPECT_NE(shown.find(clear), std::string::npos) << visible(shown);
     }
+}
+
+// Every handler the game installs holds off the same signals while it runs,
+// the stop's too, each time Ctrl-Z installs it again: strace shows each
+// install, here of a game stopped twice.
+TEST_F(Terminal, EveryHandlerHoldsOffTheSameSignals)
+{
+    if (const std::string why = strace_missing(); !why.empty())
+        GTEST_SKIP() << "skipped the handlers, which strace shows: " << why;
+    char log[] = "/tmp/tictactoe-handlers-XXXXXX";
+    const int fd = mkstemp(log);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    Session session;
+    // strace as the game's grandchild, not its parent: the stops reach the shell.
+    session.through = {"strace", "-D", "-qq", "-o", log, "-e", "trace=rt_sigaction"};
+    start(session);
+    ASSERT_TRUE(wait_for_prompt());
+    for (int stop = 0; stop < 2; stop++) { // each, once the prompt is shown again
+        const size_t before = seen.size();
+        type("\x1a");
+        while (seen.find("[stopped", before) == std::string::npos ||
+               seen.compare(seen.size() - prompt.size(), prompt.size(), prompt) != 0)
+            ASSERT_TRUE(wait_for_prompt(""));
+    }
+    type("q\n");
+    EXPECT_EQ(finish(), 0);
+    std::ifstream traced(log);
+    std::vector<std::string> masks, stop_masks;
+    for (std::string line; std::getline(traced, line);) {
+        const size_t handler = line.find("{sa_handler=0x");
+        const size_t mask = line.find("sa_mask=", handler);
+        if (line.rfind("rt_sigaction(SIG", 0) != 0 || handler == std::string::npos ||
+            mask == std::string::npos)
+            continue;
+        const std::string set = line.substr(mask, line.find(']', mask) - mask + 1);
+        masks.push_back(set);
+        if (line.rfind("rt_sigaction(SIGTSTP,", 0) == 0)
+            stop_masks.push_back(set);
+    }
+    std::remove(log);
+    EXPECT_GE(stop_masks.size(), 3U) << "the stop's handler installed once, then after each stop";
+    ASSERT_FALSE(masks.empty());
+    for (const std::string &m : masks)
+        EXPECT_EQ(m, masks.front());
+    EXPECT_NE(masks.front().find("TSTP"), std::string::npos) << masks.front();
+    EXPECT_NE(masks.front().find("INT"), std::string::npos) << masks.front();
 }
 
 // The last change of colours written in `s`: an SGR code, or "" if none.

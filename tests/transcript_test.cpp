@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <poll.h>
 #include <set>
 #include <sstream>
@@ -37,11 +38,57 @@ std::string ended(const std::string &out)
     return out + "\n"; // the game ends the waiting prompt's line before it stops
 }
 
-// The moves 1 4 2 5 3 from the first prompt on, and the whole game they make.
-const std::string top_row_moves =
-    join({p1, screen("X23456789"), p2, screen("X23O56789"), p1, screen("XX3O56789"), p2,
-          screen("XX3OO6789"), p1, screen("XXXOO6789"), x_wins});
-const std::string x_wins_top_row = title + screen("123456789") + top_row_moves;
+// Who plays one game, as its screens show it: the legend, the prompt for each
+// mark, and the mark the computer plays (' ' for none), whose moves follow
+// its prompt as if typed.
+struct Sides {
+    Legend legend;
+    std::string x_prompt, o_prompt;
+    char computer;
+};
+const Sides players_1_2 = {two_players, p1, p2, ' '};
+const Sides players_2_1 = {player_2_first,
+                           "\n\tPlayer - 2 [X] turn : ", "\n\tPlayer - 1 [O] turn : ", ' '};
+Sides alone(char computer, const std::string &level = "HARD")
+{
+    return {computer_plays(computer, level), computer == 'X' ? its_x : you_x,
+            computer == 'O' ? its_o : you_o, computer};
+}
+
+// A whole piped game with no refusals: `boxes` in the order taken, X first;
+// `game` is the line that names the game and the score when there are several.
+std::string game_of(const Sides &sides, const std::string &boxes, const std::string &verdict,
+                    const std::string &game = "")
+{
+    std::string grid = "123456789";
+    std::string out = sides.legend.title + screen(grid, sides.legend, game);
+    char mark = 'X';
+    for (const char box : boxes) {
+        out += mark == 'X' ? sides.x_prompt : sides.o_prompt;
+        grid[box - '1'] = mark;
+        if (mark == sides.computer)
+            out += join({std::string(1, box), "\n",
+                         after_computer(grid, mark, box - '0', sides.legend, game)});
+        else
+            out += screen(grid, sides.legend, game);
+        mark = mark == 'X' ? 'O' : 'X';
+    }
+    return out + verdict;
+}
+
+// The person's moves of `boxes`, a line each, when the computer plays `computer`.
+std::string moves_of(const std::string &boxes, char computer)
+{
+    std::string moves;
+    for (size_t i = 0; i < boxes.size(); i++)
+        if ((i % 2 == 0 ? 'X' : 'O') != computer)
+            moves += boxes.substr(i, 1) + "\n";
+    return moves;
+}
+
+// The whole game of the moves 1 4 2 5 3, and all of it from the first prompt on.
+const std::string x_wins_top_row = game_of(players_1_2, "14253", x_wins);
+const std::string top_row_moves = x_wins_top_row.substr((title + screen("123456789")).size());
 
 // One row for each scripted game in tests/games/, which also seed the fuzzer and
 // are played by the Windows build; its turns in the order they are shown.
@@ -60,18 +107,8 @@ const Game games[] = {
            screen("XOXXOO789"), p1, invalid, p1, screen("XOXXOO7X9"), p2, screen("XOXXOOOX9"),
            p1, screen("XOXXOOOXX"), drawn}),
      0},
-    {"ninth_move_wins", // and is no draw
-     join({title, screen("123456789"), p1, screen("X23456789"), p2, screen("XO3456789"), p1,
-           screen("XOX456789"), p2, screen("XOXO56789"), p1, screen("XOXO5X789"), p2,
-           screen("XOXOOX789"), p1, screen("XOXOOX7X9"), p2, screen("XOXOOXOX9"), p1,
-           screen("XOXOOXOXX"), x_wins}),
-     0},
-    {"two_lines", // the last move completes a row and a diagonal
-     join({title, screen("123456789"), p1, screen("X23456789"), p2, screen("X23O56789"), p1,
-           screen("X23OX6789"), p2, screen("X23OX678O"), p1, screen("X23OX6X8O"), p2,
-           screen("X23OXOX8O"), p1, screen("XX3OXOX8O"), p2, screen("XX3OXOXOO"), p1,
-           screen("XXXOXOXOO"), x_wins}),
-     0},
+    {"ninth_move_wins", game_of(players_1_2, "123465879", x_wins), 0}, // and is no draw
+    {"two_lines", game_of(players_1_2, "145976283", x_wins), 0}, // a row and a diagonal at once
     {"no_final_line_feed", x_wins_top_row, 0},
     {"blank_lines", x_wins_top_row, 0}, // white space before the next number
     {"junk", // each unreadable line refused once
@@ -585,54 +622,6 @@ TEST(Signals, AnIgnoredHangUpStaysIgnored)
     EXPECT_EQ(r.status, 0);
 }
 
-// Who plays one game, as its screens show it: the legend, the prompt for each
-// mark, and the mark the computer plays (' ' for none), whose moves follow
-// its prompt as if typed.
-struct Sides {
-    Legend legend;
-    std::string x_prompt, o_prompt;
-    char computer;
-};
-const Sides players_1_2 = {two_players, p1, p2, ' '};
-const Sides players_2_1 = {player_2_first,
-                           "\n\tPlayer - 2 [X] turn : ", "\n\tPlayer - 1 [O] turn : ", ' '};
-Sides alone(char computer, const std::string &level = "HARD")
-{
-    return {computer_plays(computer, level), computer == 'X' ? its_x : you_x,
-            computer == 'O' ? its_o : you_o, computer};
-}
-
-// A whole piped game with no refusals: `boxes` in the order taken, X first;
-// `game` is the line that names the game and the score when there are several.
-std::string game_of(const Sides &sides, const std::string &boxes, const std::string &verdict,
-                    const std::string &game = "")
-{
-    std::string grid = "123456789";
-    std::string out = sides.legend.title + screen(grid, sides.legend, game);
-    char mark = 'X';
-    for (const char box : boxes) {
-        out += mark == 'X' ? sides.x_prompt : sides.o_prompt;
-        grid[box - '1'] = mark;
-        if (mark == sides.computer)
-            out += join({std::string(1, box), "\n",
-                         after_computer(grid, mark, box - '0', sides.legend, game)});
-        else
-            out += screen(grid, sides.legend, game);
-        mark = mark == 'X' ? 'O' : 'X';
-    }
-    return out + verdict;
-}
-
-// The person's moves of `boxes`, a line each, when the computer plays `computer`.
-std::string moves_of(const std::string &boxes, char computer)
-{
-    std::string moves;
-    for (size_t i = 0; i < boxes.size(); i++)
-        if ((i % 2 == 0 ? 'X' : 'O') != computer)
-            moves += boxes.substr(i, 1) + "\n";
-    return moves;
-}
-
 struct OnePlayerGame {
     const char *name;
     std::vector<std::string> args; // after --computer MARK
@@ -965,33 +954,28 @@ TEST(Accessible, EveryLineNamed)
     }
 }
 
+// Each table's games, the games by ear with ACCESSIBLE=1 in the environment.
 TEST(GamesWithOptions, PipedTranscripts)
 {
-    for (const OptionsGame &g : options_games) {
-        SCOPED_TRACE(g.name);
-        Launch setup;
-        setup.args = g.args;
-        const Outcome r = run_game(g.input, setup);
-        EXPECT_FALSE(r.hung);
-        EXPECT_PRED_FORMAT2(same, g.out, r.out);
-        EXPECT_EQ(r.err, g.err);
-        EXPECT_EQ(r.status, g.status);
-    }
-}
-
-// Each with ACCESSIBLE=1 in the environment.
-TEST(Accessible, PipedTranscripts)
-{
-    for (const OptionsGame &g : accessible_games) {
-        SCOPED_TRACE(g.name);
-        Launch setup;
-        setup.args = g.args;
-        setup.accessible = "1";
-        const Outcome r = run_game(g.input, setup);
-        EXPECT_FALSE(r.hung);
-        EXPECT_PRED_FORMAT2(same, g.out, r.out);
-        EXPECT_EQ(r.err, g.err);
-        EXPECT_EQ(r.status, g.status);
+    const struct {
+        const OptionsGame *games;
+        size_t count;
+        const char *accessible;
+    } tables[] = {{options_games, std::size(options_games), nullptr},
+                  {accessible_games, std::size(accessible_games), "1"}};
+    for (const auto &table : tables) {
+        for (size_t i = 0; i < table.count; i++) {
+            const OptionsGame &g = table.games[i];
+            SCOPED_TRACE(g.name);
+            Launch setup;
+            setup.args = g.args;
+            setup.accessible = table.accessible;
+            const Outcome r = run_game(g.input, setup);
+            EXPECT_FALSE(r.hung);
+            EXPECT_PRED_FORMAT2(same, g.out, r.out);
+            EXPECT_EQ(r.err, g.err);
+            EXPECT_EQ(r.status, g.status);
+        }
     }
 }
 
