@@ -9,8 +9,10 @@
 3. One million unreadable lines against sed rewriting the same lines into the
    same answer ("Invalid Move" and the next prompt for each line).
 4. Where valgrind is installed, the instructions the games of 2 execute,
-   whole processes, against the two-player game's: the same on every run,
-   however busy the machine.
+   whole processes, against the two-player game's, and those of a game by
+   ear (--accessible), the two players' draw of bench/speech.py and the
+   game against hard as O, against the same games on the screen: the same on
+   every run, however busy the machine.
 
 Runs alternate between the two commands so that both see the same machine
 state; the figures are medians. Build with the bench preset first:
@@ -101,3 +103,10 @@ with tempfile.TemporaryDirectory() as tmp:
         for what, args, path in hard:
             n = instructions([game] + args, path)
             print(f"{'instructions, ' + what:<27} {n:9d}   two players    {base:9d}   ratio {n / base:.3f}")
+        draw = os.path.join(tmp, "draw")
+        with open(draw, "wb") as f:
+            f.write(b"5\n1\n9\n3\n2\n8\n4\n6\n7\n")
+        for what, args, path in [("a draw", [], draw), ("hard as O", hard[0][1], against_o)]:
+            on_screen = instructions([game] + args, path)
+            n = instructions([game, "--accessible"] + args, path)
+            print(f"{'by ear, ' + what:<27} {n:9d}   on the screen  {on_screen:9d}   ratio {n / on_screen:.3f}")
