@@ -34,8 +34,10 @@ const char help[] =
     "      --accessible[=WHEN]\n"
     "                       plain lines for a screen reader or a braille display:\n"
     "                       auto (the default: where ACCESSIBLE is set and not\n"
-    "                       0), always (--accessible alone) or never\n"
-    "      --color[=WHEN]   colour the marks: auto (the default: alone or with\n"
+    "                       0), always (--accessible alone) or never; there, b\n"
+    "                       at a prompt or between games says the board\n"
+    "      --color[=WHEN], --colour[=WHEN]\n"
+    "                       colour the marks: auto (the default: alone or with\n"
     "                       --games, at a terminal, unless NO_COLOR is set),\n"
     "                       always (--color alone) or never; also, as ls takes\n"
     "                       them, tty and if-tty, yes and force, no and none\n"
@@ -71,6 +73,7 @@ const option long_options[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {"color", optional_argument, nullptr, color_option},
+    {"colour", optional_argument, nullptr, color_option}, // one option: --colo is no ambiguity
     {"accessible", optional_argument, nullptr, accessible_option},
     {nullptr, 0, nullptr, 0},
 };
@@ -98,10 +101,28 @@ int usage_error(const char *a, const char *b = "", const char *c = "", const cha
     return usage_status;
 }
 
+// Long option `arg` as typed, up to its '=' when a name stands before it.
+std::string typed_name(const char *arg)
+{
+    const char *equals = std::strchr(arg, '=');
+    return equals != nullptr && equals > arg + 2 ? std::string(arg, equals) : std::string(arg);
+}
+
+// The option getopt_long has just read, named as it was given: -g, or --gam
+// as typed; `long_option` when it was a long one.
+std::string as_given(char *argv[], int c, bool long_option)
+{
+    if (!long_option)
+        return {'-', static_cast<char>(c)};
+    const char *arg = argv[optind - 1];
+    if (optarg != nullptr && optarg == arg) // its value the next argument
+        arg = argv[optind - 2];
+    return typed_name(arg);
+}
+
 // What getopt_long refused: an unknown option, a missing value, or a value
-// given to an option that takes none (glibc says '?', MinGW-w64 ':'). An
-// unknown long option is named as typed, up to its '=' when a name stands
-// before it.
+// given to an option that takes none (glibc says '?', MinGW-w64 ':'), each
+// named as it was given.
 int refused(char *argv[])
 {
     const option *o = option_of(optopt);
@@ -109,24 +130,26 @@ int refused(char *argv[])
         const char name[] = {'-', static_cast<char>(optopt), '\0'};
         return usage_error("unknown option '", name, "'");
     }
+    const char *arg = argv[optind - 1];
+    const std::string given = std::strncmp(arg, "--", 2) == 0
+                                  ? typed_name(arg)
+                                  : std::string{'-', static_cast<char>(optopt)};
     if (o == nullptr) {
-        char *arg = argv[optind - 1];
-        if (char *equals = std::strchr(arg, '='); equals != nullptr && equals > arg + 2)
-            *equals = '\0'; // the value goes, unless no name is left
         std::string candidates;
-        const std::string_view typed = std::strncmp(arg, "--", 2) == 0 ? arg + 2 : "";
+        const std::string_view typed =
+            std::strncmp(arg, "--", 2) == 0 ? std::string_view(given).substr(2) : "";
         for (const option &l : long_options)
             if (l.name != nullptr && !typed.empty() &&
                 std::string_view(l.name).substr(0, typed.size()) == typed)
                 candidates += " '--" + std::string(l.name) + "'";
         if (candidates.find(' ', 1) != std::string::npos) // more than one
-            return usage_error("option '", arg,
+            return usage_error("option '", given.c_str(),
                                "' is ambiguous; possibilities:", candidates.c_str());
-        return usage_error("unknown option '", arg, "'");
+        return usage_error("unknown option '", given.c_str(), "'");
     }
     if (o->has_arg == no_argument)
-        return usage_error("option '--", o->name, "' takes no value");
-    return usage_error("option '--", o->name, "' needs a value");
+        return usage_error("option '", given.c_str(), "' takes no value");
+    return usage_error("option '", given.c_str(), "' needs a value");
 }
 
 // Writes `text` to standard output; the exit status.
@@ -198,19 +221,19 @@ int bad_value(const char *name, const char *value, int found, const std::string 
               const char *expected)
 {
     if (found == ambiguous)
-        return usage_error("--", name, ": '", value,
+        return usage_error(name, ": '", value,
                            ("' is ambiguous; it could be " + candidates).c_str());
-    return usage_error("--", name, expected, value, "'");
+    return usage_error(name, expected, value, "'");
 }
 
-// Takes the value of option `c`; -1 when it is good, else the exit status.
-int take(int c, const char *value)
+// Takes the value of option `c`, given as `name`; -1 when it is good, else
+// the exit status.
+int take(int c, const char *name, const char *value)
 {
-    const char *name = option_of(c)->name;
     switch (c) {
     case 'c':
         if (std::strlen(value) != 1 || std::strchr("XxOo", value[0]) == nullptr)
-            return usage_error("--", name, " takes X or O, not '", value, "'");
+            return usage_error(name, " takes X or O, not '", value, "'");
         settings.first_computer_mark = value[0] == 'x' || value[0] == 'X' ? 'X' : 'O';
         break;
     case 'l': {
@@ -235,15 +258,14 @@ int take(int c, const char *value)
     case 's': {
         const long long seed = number_from(value, 0xffffffffLL);
         if (seed < 0)
-            return usage_error("--", name, " takes a number from 0 to 4294967295, not '", value,
-                               "'");
+            return usage_error(name, " takes a number from 0 to 4294967295, not '", value, "'");
         settings.seed = seed;
         break;
     }
     case 'g': {
         const long long n = number_from(value, most_games);
         if (n < 1)
-            return usage_error("--", name, " takes a number from 1 to 1000, not '", value, "'");
+            return usage_error(name, " takes a number from 1 to 1000, not '", value, "'");
         settings.games = static_cast<int>(n);
         break;
     }
@@ -267,10 +289,12 @@ bool accessible_wanted(when_on when, const char *variable, bool (*screen_reader)
 
 int read_command_line(int argc, char *argv[])
 {
-    const char *needs_computer = nullptr; // the last --level or --seed given
-    optind = 0; // a fresh start, for each command line read in one process
-    opterr = 0; // the messages are the game's own
-    for (int c; (c = getopt_long(argc, argv, short_options, long_options, nullptr)) != -1;) {
+    std::string needs_computer; // the last --level or --seed, as given
+    optind = 0;                 // a fresh start, for each command line read in one process
+    opterr = 0;                 // the messages are the game's own
+    int long_index = -1;
+    for (int c; (c = getopt_long(argc, argv, short_options, long_options, &long_index)) != -1;
+         long_index = -1) {
         switch (c) {
         case 'h':
             return answer(help);
@@ -279,17 +303,19 @@ int read_command_line(int argc, char *argv[])
         case '?':
         case ':':
             return refused(argv);
-        default:
-            if (const int status = take(c, optarg); status >= 0)
+        default: {
+            const std::string given = as_given(argv, c, long_index >= 0);
+            if (const int status = take(c, given.c_str(), optarg); status >= 0)
                 return status;
             if (c == 'l' || c == 's')
-                needs_computer = option_of(c)->name;
+                needs_computer = given;
+        }
         }
     }
     if (optind < argc)
         return usage_error("unexpected argument '", argv[optind], "'");
-    if (needs_computer != nullptr && !against_computer())
-        return usage_error("--", needs_computer, " needs --computer");
+    if (!needs_computer.empty() && !against_computer())
+        return usage_error(needs_computer.c_str(), " needs --computer");
     if (settings.alternate && settings.games == 1)
         return usage_error(
             "--alternate swaps the marks between games: it needs --games of 2 or more");

@@ -76,38 +76,41 @@ const Refusal answers[] = {
     {{"--=x"}, "", "tictactoe: unknown option '--=x'" + try_help, 64},
     {{"-x"}, "", "tictactoe: unknown option '-x'" + try_help, 64},
     {{"-hx"}, help, "", 0},
-    {{"-cXx"}, "", "tictactoe: --computer takes X or O, not 'Xx'" + try_help, 64},
+    {{"-cXx"}, "", "tictactoe: -c takes X or O, not 'Xx'" + try_help, 64},
     {{"-Vx"}, version, "", 0},
-    {{"-c"}, "", "tictactoe: option '--computer' needs a value" + try_help, 64},
+    // Each option named as it was given.
+    {{"-c"}, "", "tictactoe: option '-c' needs a value" + try_help, 64},
+    {{"-ag"}, "", "tictactoe: option '-g' needs a value" + try_help, 64},
     {{"--computer"}, "", "tictactoe: option '--computer' needs a value" + try_help, 64},
-    {{"-cO", "--lev"}, "", "tictactoe: option '--level' needs a value" + try_help, 64},
+    {{"-cO", "--lev"}, "", "tictactoe: option '--lev' needs a value" + try_help, 64},
     {{"--computer=Z"}, "", "tictactoe: --computer takes X or O, not 'Z'" + try_help, 64},
     {{"--computer="}, "", "tictactoe: --computer takes X or O, not ''" + try_help, 64},
-    {{"-c", "XO"}, "", "tictactoe: --computer takes X or O, not 'XO'" + try_help, 64},
+    {{"-c", "XO"}, "", "tictactoe: -c takes X or O, not 'XO'" + try_help, 64},
+    {{"--comp", "XO"}, "", "tictactoe: --comp takes X or O, not 'XO'" + try_help, 64},
     {{"--level", "expert", "-c", "O"}, "",
      "tictactoe: --level takes easy, medium or hard, not 'expert'" + try_help, 64},
     {{"--level=", "-c", "O"}, "", "tictactoe: --level takes easy, medium or hard, not ''" + try_help, 64},
     {{"-lhardest", "-c", "O"}, "",
-     "tictactoe: --level takes easy, medium or hard, not 'hardest'" + try_help, 64},
+     "tictactoe: -l takes easy, medium or hard, not 'hardest'" + try_help, 64},
     {{"-cX", "--seed=-1"}, "",
      "tictactoe: --seed takes a number from 0 to 4294967295, not '-1'" + try_help, 64},
     {{"-cX", "-s", "4294967296"}, "",
-     "tictactoe: --seed takes a number from 0 to 4294967295, not '4294967296'" + try_help, 64},
+     "tictactoe: -s takes a number from 0 to 4294967295, not '4294967296'" + try_help, 64},
     {{"-cX", "-s", "99999999999999999999999"}, "",
-     "tictactoe: --seed takes a number from 0 to 4294967295, not '99999999999999999999999'" + try_help, 64},
+     "tictactoe: -s takes a number from 0 to 4294967295, not '99999999999999999999999'" + try_help, 64},
     {{"-cX", "-s", "+7"}, "",
-     "tictactoe: --seed takes a number from 0 to 4294967295, not '+7'" + try_help, 64},
+     "tictactoe: -s takes a number from 0 to 4294967295, not '+7'" + try_help, 64},
     {{"-cX", "--seed="}, "",
      "tictactoe: --seed takes a number from 0 to 4294967295, not ''" + try_help, 64},
     {{"-cX", "-s", " 7"}, "",
-     "tictactoe: --seed takes a number from 0 to 4294967295, not ' 7'" + try_help, 64},
+     "tictactoe: -s takes a number from 0 to 4294967295, not ' 7'" + try_help, 64},
     {{"--games", "1.5"}, "", "tictactoe: --games takes a number from 1 to 1000, not '1.5'" + try_help, 64},
     {{"--games", "2/"}, "", "tictactoe: --games takes a number from 1 to 1000, not '2/'" + try_help, 64},
-    {{"-g", ""}, "", "tictactoe: --games takes a number from 1 to 1000, not ''" + try_help, 64},
+    {{"-g", ""}, "", "tictactoe: -g takes a number from 1 to 1000, not ''" + try_help, 64},
     {{"--level=easy"}, "", "tictactoe: --level needs --computer" + try_help, 64},
-    {{"-s1"}, "", "tictactoe: --seed needs --computer" + try_help, 64},
+    {{"-s1"}, "", "tictactoe: -s needs --computer" + try_help, 64},
     {{"--games=0"}, "", "tictactoe: --games takes a number from 1 to 1000, not '0'" + try_help, 64},
-    {{"-g", "1001"}, "", "tictactoe: --games takes a number from 1 to 1000, not '1001'" + try_help, 64},
+    {{"-g", "1001"}, "", "tictactoe: -g takes a number from 1 to 1000, not '1001'" + try_help, 64},
     {{"-a"}, "", "tictactoe: --alternate swaps the marks between games: it needs --games of 2 or more" + try_help, 64},
     {{"--games=1", "--alternate"}, "", "tictactoe: --alternate swaps the marks between games: it needs --games of 2 or more" + try_help, 64},
     {{"play"}, "", "tictactoe: unexpected argument 'play'" + try_help, 64},
@@ -115,16 +118,17 @@ const Refusal answers[] = {
     {{"-"}, "", "tictactoe: unexpected argument '-'" + try_help, 64},
     {{"--", "-h"}, "", "tictactoe: unexpected argument '-h'" + try_help, 64},
     {{"--help=me"}, "", "tictactoe: option '--help' takes no value" + try_help, 64},
-    {{"--vers=1"}, "", "tictactoe: option '--version' takes no value" + try_help, 64},
+    {{"--vers=1"}, "", "tictactoe: option '--vers' takes no value" + try_help, 64},
     // A beginning that fits several options, or values for several settings.
-    {{"--c", "O"}, "", "tictactoe: option '--c' is ambiguous; possibilities: '--computer' '--color'" + try_help, 64},
+    {{"--c", "O"}, "", "tictactoe: option '--c' is ambiguous; possibilities: '--computer' '--color' '--colour'" + try_help, 64},
     {{"--a"}, "", "tictactoe: option '--a' is ambiguous; possibilities: '--alternate' '--accessible'" + try_help, 64},
     {{"--accessible=maybe"}, "", "tictactoe: --accessible takes auto, always or never, not 'maybe'" + try_help, 64},
-    {{"--co=always"}, "", "tictactoe: option '--co' is ambiguous; possibilities: '--computer' '--color'" + try_help, 64},
+    {{"--co=always"}, "", "tictactoe: option '--co' is ambiguous; possibilities: '--computer' '--color' '--colour'" + try_help, 64},
     {{"--color=a"}, "", "tictactoe: --color: 'a' is ambiguous; it could be 'auto' or 'always'" + try_help, 64},
     {{"--color=A"}, "", "tictactoe: --color: 'A' is ambiguous; it could be 'auto' or 'always'" + try_help, 64},
     {{"--color=maybe"}, "", "tictactoe: --color takes auto, always or never, not 'maybe'" + try_help, 64},
     {{"--color="}, "", "tictactoe: --color takes auto, always or never, not ''" + try_help, 64},
+    {{"--colour=a"}, "", "tictactoe: --colour: 'a' is ambiguous; it could be 'auto' or 'always'" + try_help, 64},
 };
 // clang-format on
 
@@ -201,7 +205,8 @@ TEST(CommandLine, StartsAGame)
 }
 
 // --color's words, in full or cut short, GNU ls's synonyms among them; a
-// beginning shared only by words of one setting names that setting.
+// beginning shared only by words of one setting names that setting. --colour
+// is the same option, so --colo is no ambiguity.
 TEST(CommandLine, ColourWords)
 {
     const struct {
@@ -216,6 +221,8 @@ TEST(CommandLine, ColourWords)
         {"--color=i", when_on::automatic},    {"--color=never", when_on::never},
         {"--color=no", when_on::never},       {"--color=none", when_on::never},
         {"--color=n", when_on::never},        {"--colo=No", when_on::never},
+        {"--colour", when_on::always},        {"--colour=never", when_on::never},
+        {"--colou=au", when_on::automatic},   {"--colo", when_on::always},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.arg);
