@@ -37,8 +37,9 @@ namespace {
 
 const long buffer_size = 65536;
 
-int read_errno = 0;  // errno of the read that failed, 0 while none has
-int write_errno = 0; // the same for a write
+int read_errno = 0;     // errno of the read that failed, 0 while none has
+bool line_start = true; // whether input stands at the start of a line, no answer begun on it
+int write_errno = 0;    // the same for a write
 
 class output : public std::streambuf {
 public:
@@ -171,6 +172,7 @@ void skip_line(std::streambuf *from)
         std::cin.setstate(std::ios::eofbit);
     else
         from->sbumpc();
+    line_start = true;
 }
 
 // Whether the game has a console window of its own, which closes as it exits,
@@ -191,6 +193,7 @@ void open_console()
     std::cin.tie(nullptr); // the input buffer flushes before each read
     std::cin.clear();
     read_errno = 0;
+    line_start = true;
 }
 
 bool output_is_terminal()
@@ -229,8 +232,15 @@ reply read_number(int &n)
         return r;
     };
     int c = from->sgetc();
-    while (space(c))
-        c = from->snextc();
+    for (; space(c); c = from->snextc()) {
+        if (c != '\n')
+            continue;
+        if (line_start) { // a line of blanks, or Enter alone
+            from->sbumpc();
+            return used(reply::empty);
+        }
+        line_start = true; // the end of the line an answer was on
+    }
     if (c == eof) { // the players have gone, or their input cannot be read
         std::cin.setstate(std::ios::eofbit | std::ios::failbit);
         return reply::ended;
@@ -261,6 +271,7 @@ reply read_number(int &n)
         std::cin.setstate(std::ios::eofbit); // the end is seen: a next game cannot start
     n = static_cast<int>(negative ? -value : value);
     const bool number = digits && !too_large;
+    line_start = false;
     if (!number)
         skip_line(from);
     return used(number ? reply::number : reply::not_a_number);
@@ -282,6 +293,7 @@ reply wait_for_enter()
 {
     if (in != nullptr)
         in->drop();
+    line_start = true;
     os_discard_typed();
     if (!std::cout.flush())
         return reply::ended;
@@ -300,13 +312,9 @@ reply wait_for_enter()
     return r == reply::not_a_number ? reply::enter : r;
 }
 
-int output_failed()
+int output_error()
 {
-    std::cerr << "tictactoe: cannot write to standard output";
-    if (write_errno != 0)
-        std::cerr << ": " << std::strerror(write_errno);
-    std::cerr << '\n';
-    return 2;
+    return write_errno;
 }
 
 int finish(int status)

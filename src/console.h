@@ -24,18 +24,19 @@ bool in_own_window();
 // The errno of a read of standard input that failed; 0 if none did.
 int input_error();
 
-// What the players answered: at a prompt, a number, something else, or a word
-// that begins with q (quit, Q...) to stop the run; at a question, Enter or such
-// a word; at either, a word that begins with b or B, to hear the board; or
-// nothing, the input having ended or failed.
-enum class reply { number, not_a_number, enter, stop, board, ended };
+// What the players answered: at a prompt, a number, something else, an empty
+// line, or a word that begins with q (quit, Q...) to stop the run; at a
+// question, Enter or such a word; at either, a word that begins with b or B,
+// to hear the board; or nothing, the input having ended or failed.
+enum class reply { number, not_a_number, empty, enter, stop, board, ended };
 // Reads the next answer into `n` as formatted input reads an int: blanks and
 // line ends skipped, an optional sign, digits up to the first other character,
 // which is left for the next answer. Anything else, or a number beyond an int,
 // is not_a_number, the rest of its line thrown away; a word that begins with q
-// or Q is stop, with b or B board, its line used. ended, std::cin false, at the
-// end of input or a failed read; an end seen just after a number leaves
-// std::cin at its end.
+// or Q is stop, with b or B board, its line used; a line of blanks alone
+// (not the end of a line an answer was on) is empty. ended, std::cin false,
+// at the end of input or a failed read; an end seen just after a number
+// leaves std::cin at its end.
 reply read_number(int &n);
 // Shows what has been written and, at a terminal in the foreground, gives the
 // players a moment to see it.
@@ -48,8 +49,8 @@ void drop_keys_typed_blind();
 // begins with q or Q, or board when with b or B; ended when output or input
 // failed, or input ended, first.
 reply wait_for_enter();
-// Says on standard error that standard output failed; returns the exit status for it.
-int output_failed();
+// The errno of a write to standard output that failed; 0 if none did.
+int output_error();
 // Ends the run with `status`, and returns it: what was read but not used is
 // left for the next reader, and a window of the game's own stays open until its
 // last words, on the screen or on standard error when the screen failed

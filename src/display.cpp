@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 namespace {
@@ -125,7 +126,12 @@ void moved(int box)
     drop_keys_typed_blind();
 }
 
-bool board_asked()
+bool empty_line()
+{
+    return false; // blank lines are read past, as formatted input skips them
+}
+
+bool board_asked(bool)
 {
     return false; // b is an answer like any other
 }
@@ -162,27 +168,41 @@ void score()
 }
 
 // The line left open (a prompt, a question) is ended; with several games the
-// score of those finished follows: the game stopped counts for no one.
+// score of those finished follows, if any was: the game stopped counts for
+// no one.
 void stopped(int finished)
 {
     std::cout << "\n\tGame stopped.\n";
-    if (settings.games > 1) {
+    if (settings.games > 1 && finished > 0) {
         std::cout << "\tFinal score after " << finished << " of " << settings.games << " games - ";
         write_score();
         std::cout << '\n';
     }
 }
 
+// What is typed after it stands apart.
 void question()
 {
     std::cout << "\tPress Enter for game " << progress.game_number + 1 << " of " << settings.games
-              << '.';
+              << ", or q to stop: ";
+}
+
+void failed(trouble what, int error)
+{
+    static const char *const messages[] = {
+        "input ended before the game was over", "input ended before the next game",
+        "cannot read standard input", "cannot write to standard output"};
+    std::cerr << "tictactoe: " << messages[static_cast<int>(what)];
+    if (error != 0)
+        std::cerr << ": " << std::strerror(error);
+    std::cerr << '\n';
 }
 
 } // namespace
 
-const view on_screen = {start, game_start,  display_board, prompt, not_a_box, box_taken,
-                        moved, board_asked, verdict,       score,  stopped,   question};
+const view on_screen = {start,     game_start, display_board, prompt,      not_a_box,
+                        box_taken, moved,      empty_line,    board_asked, verdict,
+                        score,     stopped,    question,      failed};
 
 void display_board()
 {

@@ -1,5 +1,7 @@
-// The game state, the run's settings and progress, who plays which mark, and
-// the rules: the lines, and the end-of-game test.
+// The game state, the run's settings and progress, who plays which mark, the
+// rules (the lines, and the end-of-game test), and the status of a run whose
+// output fails.
+#include "console.h"
 #include "tictactoe.h"
 
 #include <cstring>
@@ -96,4 +98,10 @@ bool gameover()
                 return true;
     draw = true;
     return false;
+}
+
+int output_failed()
+{
+    run_view->failed(trouble::output, output_error());
+    return 2;
 }

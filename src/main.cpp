@@ -15,13 +15,12 @@
 #include "console.h"
 #include "tictactoe.h"
 
-#include <cstring>
 #include <iostream>
 
-// Ends a run whose input has run out or failed `when`: a line left open (a
-// prompt, a question) is ended, and the reason told, unless the screen itself
-// has failed.
-static int input_failed(const char *when, bool line_open = true)
+// Ends a run whose input has run out or failed, in a game or `between_games`:
+// a line left open (a prompt, a question) is ended, and the reason told,
+// unless the screen itself has failed.
+static int input_failed(bool between_games, bool line_open = true)
 {
     close_screen();
     if (line_open)
@@ -29,9 +28,10 @@ static int input_failed(const char *when, bool line_open = true)
     if (!std::cout.flush())
         return output_failed();
     if (const int error = input_error())
-        std::cerr << "tictactoe: cannot read standard input: " << std::strerror(error) << '\n';
+        run_view->failed(trouble::input_unreadable, error);
     else
-        std::cerr << "tictactoe: input ended " << when << '\n';
+        run_view->failed(
+            between_games ? trouble::input_ended_between_games : trouble::input_ended_in_game, 0);
     return 1;
 }
 
@@ -59,7 +59,7 @@ static int play_game()
         if (progress.stopped)
             return game_stopped(progress.game_number - 1);
         if (!std::cin)
-            return input_failed("before the game was over");
+            return input_failed(false);
     }
     run_view->board();
     run_view->verdict();
@@ -73,7 +73,7 @@ static reply next_game_wanted()
     while (r == reply::board) {
         run_view->question();
         r = wait_for_enter();
-        if (r == reply::board && !run_view->board_asked())
+        if (r == reply::board && !run_view->board_asked(true))
             r = reply::enter; // any line starts the next game
     }
     return r;
@@ -107,13 +107,13 @@ static int play(int argc, char *argv[])
         const bool last = progress.game_number == settings.games;
         // An end of input already seen leaves no one to play the next game.
         if (!last && std::cin.eof())
-            return input_failed("before the next game", false);
+            return input_failed(true, false);
         if (!last && players_at_terminal()) {
             const reply r = next_game_wanted();
             if (r == reply::stop)
                 return game_stopped(progress.game_number);
             if (r != reply::enter)
-                return std::cout ? input_failed("before the next game") : output_failed();
+                return std::cout ? input_failed(true) : output_failed();
         }
         if (!std::cout.flush())
             return output_failed();

@@ -1,11 +1,15 @@
 // The game by ear, in plain lines, for a player who listens (a screen reader)
 // or reads by touch (a braille display): each line says something new, once,
-// in words, in the order it happens; no picture of the grid, no control codes,
-// nothing laid out with tabs. The board is said, row by row, when the player
-// asks (b).
+// in few words, in the order it happens; no picture of the grid, no control
+// codes, nothing laid out with tabs; and no line longer than a common braille
+// display's 40 cells, a prompt and what follows it on its line counted
+// together, up to a thousand games. The prompt is the mark alone, the move
+// its box and place; the board, who plays which mark and the score are said
+// when the player asks (b).
 #include "console.h"
 #include "tictactoe.h"
 
+#include <cstring>
 #include <iostream>
 
 namespace {
@@ -14,15 +18,15 @@ const char *const places[9] = {"top-left",    "top-middle",    "top-right",
                                "middle-left", "centre",        "middle-right",
                                "bottom-left", "bottom-middle", "bottom-right"};
 
-// The names of the eight lines, in the order of `lines`.
-const char *const line_names[8] = {"top row",
-                                   "middle row",
-                                   "bottom row",
-                                   "left column",
-                                   "middle column",
-                                   "right column",
-                                   "diagonal from top-left",
-                                   "diagonal from top-right"};
+// The names of the eight lines, in the order of `lines`, to start a line.
+const char *const line_names[8] = {"Top row",
+                                   "Middle row",
+                                   "Bottom row",
+                                   "Left column",
+                                   "Middle column",
+                                   "Right column",
+                                   "Diagonal from top-left",
+                                   "Diagonal from top-right"};
 
 // Who plays `mark`, to start a sentence or within one: "Player 1", "player 1";
 // alone, "You" or "The computer".
@@ -43,36 +47,42 @@ bool yours(char mark)
     return against_computer() && player_of(mark) == 1;
 }
 
-// Each side's wins, then the draws.
+// Who plays X and who O, and `then` between them: "Player 1 is X; player 2, O."
+void marks(const char *then)
+{
+    who('X', true);
+    std::cout << (yours('X') ? " are X" : " is X") << then;
+    who('O', false);
+    std::cout << ", O.\n";
+}
+
+// Each side's wins, then the draws, a line each.
 void scores()
 {
     if (!against_computer())
-        std::cout << "player 1, " << progress.wins[0] << "; player 2, " << progress.wins[1];
+        std::cout << "Wins: player 1, " << progress.wins[0] << "; player 2, " << progress.wins[1];
     else
-        std::cout << "you, " << progress.wins[0] << "; the computer, " << progress.wins[1];
-    std::cout << "; draws, " << progress.draws << ".\n";
+        std::cout << "Wins: you, " << progress.wins[0] << "; the computer, " << progress.wins[1];
+    std::cout << ".\nDraws: " << progress.draws << ".\n";
 }
 
-// Plain lines, and the opening: the game, how the boxes are numbered, b and q.
+// Plain lines, and the opening: the game, the computer's level, how the
+// boxes are numbered, b and q.
 void start()
 {
     use_screen(true, false);
     std::cout << "Noughts and crosses";
     if (against_computer())
-        std::cout << " against the computer, "
-                  << level_names[static_cast<int>(settings.computer_level)];
-    std::cout << ". Boxes 1 to 9, left to right, top row first. b: board, q: stop.\n";
+        std::cout << ", computer at " << level_names[static_cast<int>(settings.computer_level)];
+    std::cout << ".\nBoxes 1 to 9 by rows, from top left.\nb: board, q: stop.\n";
 }
 
-// Who plays which mark, and who starts.
+// Which game, and who plays which mark and starts.
 void game_start()
 {
     if (settings.games > 1)
-        std::cout << "Game " << progress.game_number << " of " << settings.games << ". ";
-    who('X', true);
-    std::cout << (yours('X') ? " are X and start; " : " is X and starts; ");
-    who('O', false);
-    std::cout << ", O.\n";
+        std::cout << "Game " << progress.game_number << " of " << settings.games << ".\n";
+    marks(yours('X') ? " and start; " : " and starts; ");
 }
 
 // Nothing: the board is said when the player asks.
@@ -80,11 +90,7 @@ void no_board() {}
 
 void prompt()
 {
-    if (!against_computer())
-        std::cout << "Player " << player_of(turn);
-    else
-        std::cout << "You";
-    std::cout << ", " << turn << ": ";
+    std::cout << turn << ": ";
 }
 
 void not_a_box()
@@ -97,75 +103,102 @@ void box_taken(int box)
     std::cout << cell_of(box) << " has " << box << ".\n";
 }
 
-// The move said once, with its place, by the player the turn has passed
-// from; the computer's with no pause, keys typed before it is said dropped.
+// The move said once, its box and place, after the prompt that asked for it;
+// the computer's named as its own, with no pause, keys typed before it is
+// said dropped.
 void moved(int box)
 {
-    const char mark = last_mover();
-    if (!against_computer())
-        std::cout << mark << " takes ";
-    else
-        std::cout << (mark == computer_mark() ? "Computer takes " : "You take ");
+    const bool computer = last_mover() == computer_mark();
+    if (computer)
+        std::cout << "Computer: ";
     std::cout << box << ", " << places[box - 1] << ".\n";
-    if (mark == computer_mark())
+    if (computer)
         drop_keys_typed_blind();
 }
 
-// The board, row by row.
-bool board_asked()
+// Enter alone, or blanks: the prompt again, on a line of its own where the
+// keys were not echoed.
+bool empty_line()
+{
+    if (!players_at_terminal())
+        std::cout << '\n';
+    return true;
+}
+
+// The board, row by row; who plays which mark (between games, in the next);
+// with several games, the game at a prompt (the question names the next) and
+// the score so far.
+bool board_asked(bool between_games)
 {
     static const char *const rows[] = {"Top row: ", "Middle row: ", "Bottom row: "};
     for (int r = 0; r < 3; r++)
         std::cout << rows[r] << board[r][0] << ", " << board[r][1] << ", " << board[r][2] << ".\n";
+    if (settings.games > 1 && !between_games)
+        std::cout << "Game " << progress.game_number << " of " << settings.games << ".\n";
+    const bool swap = between_games && settings.alternate;
+    progress.swapped = progress.swapped != swap;
+    marks("; ");
+    progress.swapped = progress.swapped != swap;
+    if (settings.games > 1)
+        scores();
     return true;
 }
 
-// The winner, with the line or lines that won, or a draw.
+// The winner, then each line that won, or a draw.
 void verdict()
 {
     if (draw) {
         std::cout << "Draw.\n";
         return;
     }
-    const char winner = last_mover();
-    who(winner, true);
-    std::cout << (yours(winner) ? " win" : " wins");
-    const char *between = ": ";
-    for (int l = 0; l < 8; l++) {
-        if (!complete(l))
-            continue;
-        std::cout << between << line_names[l] << ", " << lines[l][0] + 1 << ", " << lines[l][1] + 1
-                  << ", " << lines[l][2] + 1;
-        between = "; ";
-    }
-    std::cout << ".\n";
+    who(last_mover(), true);
+    std::cout << (yours(last_mover()) ? " win.\n" : " wins.\n");
+    for (int l = 0; l < 8; l++)
+        if (complete(l))
+            std::cout << line_names[l] << ", " << lines[l][0] + 1 << ", " << lines[l][1] + 1 << ", "
+                      << lines[l][2] + 1 << ".\n";
 }
 
 // The score after a game, and the final one after the last.
 void score()
 {
     if (progress.game_number < settings.games)
-        std::cout << "After game " << progress.game_number << " of " << settings.games << ": ";
+        std::cout << "After game " << progress.game_number << " of " << settings.games << ":\n";
     else
-        std::cout << "Final score: ";
+        std::cout << "Final score:\n";
     scores();
 }
 
+// With several games, the score of those finished, if any was.
 void stopped(int finished)
 {
     std::cout << "Game stopped.\n";
-    if (settings.games > 1) {
-        std::cout << "Final score after " << finished << " of " << settings.games << " games: ";
+    if (settings.games > 1 && finished > 0) {
+        std::cout << "Final score after " << finished << " of " << settings.games << " games:\n";
         scores();
     }
 }
 
+// Which game comes next, and the keys that answer; what is typed after it
+// stands apart.
 void question()
 {
-    std::cout << "Press Enter for game " << progress.game_number + 1 << ".";
+    std::cout << "Next: game " << progress.game_number + 1 << " of " << settings.games
+              << ". Enter, b or q? ";
+}
+
+// The message in a few words, its reason on a line of its own.
+void failed(trouble what, int error)
+{
+    static const char *const messages[] = {"input ended in a game", "input ended between games",
+                                           "cannot read input", "cannot write output"};
+    std::cerr << "tictactoe: " << messages[static_cast<int>(what)];
+    if (error != 0)
+        std::cerr << ":\n" << std::strerror(error) << '.';
+    std::cerr << '\n';
 }
 
 } // namespace
 
-const view by_ear = {start, game_start,  no_board, prompt, not_a_box, box_taken,
-                     moved, board_asked, verdict,  score,  stopped,   question};
+const view by_ear = {start,      game_start,  no_board, prompt, not_a_box, box_taken, moved,
+                     empty_line, board_asked, verdict,  score,  stopped,   question,  failed};

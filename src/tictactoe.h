@@ -73,25 +73,32 @@ bool own_screens();
 void new_game();
 // True while the game goes on, false once a line is complete or the grid is full.
 bool gameover();
+// Says on standard error that standard output failed; returns the exit status for it.
+int output_failed();
 
 // display.cpp and spoken.cpp: what the game shows.
+
+// What went wrong with a run, for its message on standard error.
+enum class trouble { input_ended_in_game, input_ended_between_games, input_unreadable, output };
 
 // What the game shows at each event of a run, one way on the screen
 // (display.cpp) and one way by ear (spoken.cpp): chosen once, as the run
 // starts, in `run_view`.
 struct view {
-    void (*start)();               // the run starts: the screen set up, and the opening
-    void (*game_start)();          // a game starts
-    void (*board)();               // before each move, and once the game is over
-    void (*prompt)();              // the player in turn is asked for a move
-    void (*not_a_box)();           // an answer refused: it names no box
-    void (*box_taken)(int box);    // an answer refused: the box is taken
-    void (*moved)(int box);        // a mark placed, the turn passed on; the computer's, shown
-    bool (*board_asked)();         // b typed: the board said, or false where b asks nothing
-    void (*verdict)();             // the game won or drawn
-    void (*score)();               // after each of several games
-    void (*stopped)(int finished); // a player stopped the run after `finished` games
-    void (*question)();            // before the next game, at a terminal
+    void (*start)();            // the run starts: the screen set up, and the opening
+    void (*game_start)();       // a game starts
+    void (*board)();            // before each move, and once the game is over
+    void (*prompt)();           // the player in turn is asked for a move
+    void (*not_a_box)();        // an answer refused: it names no box
+    void (*box_taken)(int box); // an answer refused: the box is taken
+    void (*moved)(int box);     // a mark placed, the turn passed on; the computer's, shown
+    bool (*empty_line)();       // an empty line typed: answered, or false where read past
+    bool (*board_asked)(bool between_games); // b: the board said, or false where b asks nothing
+    void (*verdict)();                       // the game won or drawn
+    void (*score)();                         // after each of several games
+    void (*stopped)(int finished);           // a player stopped the run after `finished` games
+    void (*question)();                      // before the next game, at a terminal
+    void (*failed)(trouble what, int error); // on standard error, with the errno if any
 };
 extern const view on_screen; // display.cpp
 extern const view by_ear;    // spoken.cpp

@@ -36,14 +36,18 @@ void player_turn()
         run_view->prompt();
         if (!std::cout)
             return;
-        const reply r = read_number(choice);
+        reply r = read_number(choice);
+        while (r == reply::empty && !run_view->empty_line()) // blank lines read past
+            r = read_number(choice);
+        if (r == reply::empty) // answered: the prompt again
+            continue;
         if (r == reply::ended)
             return;
         if (r == reply::stop) {
             progress.stopped = true;
             return;
         }
-        if (r == reply::board && run_view->board_asked()) // nobody's move, nobody's mistake
+        if (r == reply::board && run_view->board_asked(false)) // nobody's move, nobody's mistake
             continue;
         if (r != reply::number || choice < 1 || choice > 9) {
             run_view->not_a_box();

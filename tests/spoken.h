@@ -19,24 +19,24 @@ inline std::string place(int box)
     return places[box - 1];
 }
 
-// The line through `boxes` (such as "159") named, with its boxes.
+// The line through `boxes` (such as "159") named, with its boxes, to start a line.
 inline std::string line(const std::string &boxes)
 {
     static const struct {
         const char *boxes, *name;
-    } names[] = {{"123", "top row"},
-                 {"456", "middle row"},
-                 {"789", "bottom row"},
-                 {"147", "left column"},
-                 {"258", "middle column"},
-                 {"369", "right column"},
-                 {"159", "diagonal from top-left"},
-                 {"357", "diagonal from top-right"}};
+    } names[] = {{"123", "Top row"},
+                 {"456", "Middle row"},
+                 {"789", "Bottom row"},
+                 {"147", "Left column"},
+                 {"258", "Middle column"},
+                 {"369", "Right column"},
+                 {"159", "Diagonal from top-left"},
+                 {"357", "Diagonal from top-right"}};
     for (const auto &n : names)
         if (boxes == n.boxes)
             return std::string(n.name) + ", " + boxes.substr(0, 1) + ", " + boxes.substr(1, 1) +
-                   ", " + boxes.substr(2, 1);
-    return "(no line " + boxes + ")";
+                   ", " + boxes.substr(2, 1) + ".\n";
+    return "(no line " + boxes + ")\n";
 }
 
 inline std::string who(side s, bool capital = true)
@@ -54,38 +54,39 @@ inline std::string who(side s, bool capital = true)
     return "";
 }
 
-// The first line of a run: two players, or against the computer at `level`.
+// The first lines of a run: two players, or against the computer at `level`.
 inline std::string opening(const std::string &level = "")
 {
-    return "Noughts and crosses" + (level.empty() ? "" : " against the computer, " + level) +
-           ". Boxes 1 to 9, left to right, top row first. b: board, q: stop.\n";
+    return "Noughts and crosses" + (level.empty() ? "" : ", computer at " + level) +
+           ".\nBoxes 1 to 9 by rows, from top left.\nb: board, q: stop.\n";
 }
 
-// A game's start: who plays X and starts, who O; `game` of `games` when
-// several are played.
+// Who plays X, and `then`, and who O.
+inline std::string marks(side x, side o, const std::string &then)
+{
+    return who(x) + (x == side::you ? " are X" : " is X") + then + who(o, false) + ", O.\n";
+}
+
+// A game's start: `game` of `games` when several are played, then who plays X
+// and starts, who O.
 inline std::string start(side x, side o, int game = 0, int games = 0)
 {
     const std::string counted =
-        games > 1 ? "Game " + std::to_string(game) + " of " + std::to_string(games) + ". " : "";
-    return counted + who(x) + (x == side::you ? " are X and start; " : " is X and starts; ") +
-           who(o, false) + ", O.\n";
+        games > 1 ? "Game " + std::to_string(game) + " of " + std::to_string(games) + ".\n" : "";
+    return counted + marks(x, o, x == side::you ? " and start; " : " and starts; ");
 }
 
 // The prompt of the side to move with `mark`; the computer has none.
-inline std::string prompt(side s, char mark)
+inline std::string prompt(side, char mark)
 {
-    return (s == side::you ? "You" : who(s)) + ", " + std::string(1, mark) + ": ";
+    return std::string(1, mark) + ": ";
 }
 
 // The move just made to `box`, by the side that plays `mark`.
-inline std::string move(side s, char mark, int box)
+inline std::string move(side s, char, int box)
 {
-    const std::string where = std::to_string(box) + ", " + place(box) + ".\n";
-    if (s == side::you)
-        return "You take " + where;
-    if (s == side::computer)
-        return "Computer takes " + where;
-    return std::string(1, mark) + " takes " + where;
+    return (s == side::computer ? "Computer: " : "") + std::to_string(box) + ", " + place(box) +
+           ".\n";
 }
 
 // A taken box refused: `mark` holds it.
@@ -95,51 +96,72 @@ inline std::string taken(char mark, int box)
 }
 inline const std::string not_a_box = "Not a box: type 1 to 9.\n";
 
-// The board, as b says it: the nine cells row by row, a mark or a free box's number.
-inline std::string board(const std::string &grid)
+// The score by side: two players, or the person and the computer.
+inline std::string score(int first, int second, int draws, bool alone = false)
+{
+    return (alone ? "Wins: you, " : "Wins: player 1, ") + std::to_string(first) +
+           (alone ? "; the computer, " : "; player 2, ") + std::to_string(second) +
+           ".\nDraws: " + std::to_string(draws) + ".\n";
+}
+
+// What b says: the nine cells row by row, a mark or a free box's number; who
+// plays which mark; with several games, game `game` of `games` (none at the
+// question) and the `score`.
+inline std::string board(const std::string &grid, side x, side o, int game = 0, int games = 0,
+                         const std::string &score = "")
 {
     auto row = [&](const char *name, size_t r) {
         return std::string(name) + grid.substr(3 * r, 1) + ", " + grid.substr(3 * r + 1, 1) + ", " +
                grid.substr(3 * r + 2, 1) + ".\n";
     };
-    return row("Top row: ", 0) + row("Middle row: ", 1) + row("Bottom row: ", 2);
+    const std::string counted =
+        game > 0 ? "Game " + std::to_string(game) + " of " + std::to_string(games) + ".\n" : "";
+    return row("Top row: ", 0) + row("Middle row: ", 1) + row("Bottom row: ", 2) + counted +
+           marks(x, o, "; ") + score;
 }
 
 // The verdict: the winner and the lines it completed (each as "123"), or a draw.
 inline std::string wins(side s, const std::string &line_1, const std::string &line_2 = "")
 {
-    return who(s) + (s == side::you ? " win: " : " wins: ") + line(line_1) +
-           (line_2.empty() ? "" : "; " + line(line_2)) + ".\n";
+    return who(s) + (s == side::you ? " win.\n" : " wins.\n") + line(line_1) +
+           (line_2.empty() ? "" : line(line_2));
 }
 inline const std::string draw = "Draw.\n";
 
-// The score by side: two players, or the person and the computer.
-inline std::string score(int first, int second, int draws, bool alone = false)
-{
-    return (alone ? "you, " : "player 1, ") + std::to_string(first) +
-           (alone ? "; the computer, " : "; player 2, ") + std::to_string(second) + "; draws, " +
-           std::to_string(draws) + ".\n";
-}
 // After game `game` of `games`, and after the last.
 inline std::string after(int game, int games, const std::string &score)
 {
     if (game == games)
-        return "Final score: " + score;
-    return "After game " + std::to_string(game) + " of " + std::to_string(games) + ": " + score;
+        return "Final score:\n" + score;
+    return "After game " + std::to_string(game) + " of " + std::to_string(games) + ":\n" + score;
 }
 
 inline const std::string stopped = "Game stopped.\n";
 // The run stopped after `finished` of `games` games.
 inline std::string stopped_after(int finished, int games, const std::string &score)
 {
+    if (finished == 0)
+        return stopped;
     return stopped + "Final score after " + std::to_string(finished) + " of " +
-           std::to_string(games) + " games: " + score;
+           std::to_string(games) + " games:\n" + score;
 }
 
 // The question before game `next` of `games`, at a terminal.
-inline std::string question(int next, int /*games*/)
+inline std::string question(int next, int games)
 {
-    return "Press Enter for game " + std::to_string(next) + ".";
+    return "Next: game " + std::to_string(next) + " of " + std::to_string(games) +
+           ". Enter, b or q? ";
+}
+
+// The messages on standard error by ear, the reason on a line of its own.
+inline const std::string input_ended = "tictactoe: input ended in a game\n";
+inline std::string unreadable(const std::string &reason)
+{
+    return "tictactoe: cannot read input:\n" + reason + ".\n";
+}
+inline std::string unwritable(const std::string &reason)
+{
+    return "tictactoe: cannot write output:\n" + reason + ".\n";
 }
 
 } // namespace ear

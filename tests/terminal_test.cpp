@@ -475,7 +475,7 @@ struct BetweenGames {
 
 const std::string game_1 = "\tGame 1 of 2 - Player - 1: 0, Player - 2: 0, draws: 0\n";
 const std::string first_score = "\tAfter game 1 of 2 - Player - 1: 1, Player - 2: 0, draws: 0\n";
-const std::string after_first = first_score + "\tPress Enter for game 2 of 2.";
+const std::string after_first = first_score + question(2, 2);
 // A board of the second game, after the first was won by player 1.
 std::string game_2(const char *grid)
 {
@@ -492,37 +492,37 @@ const std::string stopped_after_1 = "\n\tGame stopped.\n\tFinal score after 1 of
 // clang-format off
 const BetweenGames between_games[] = {
     // The 7 left on the first game's line does not answer the question.
-    {"EnterStartsTheNext", {{"turn : ", "1 4 2 5 3 7\n"}, {"of 2.", "\n"}, {"turn : ", "\x04"}},
+    {"EnterStartsTheNext", {{"turn : ", "1 4 2 5 3 7\n"}, {asked, "\n"}, {"turn : ", "\x04"}},
      join({after_first, "\n", next_game, game_2_left, "\n", input_ended}), 1},
     // The whole line typed answers the question, and none of it is a move.
-    {"ALineTypedAnswersIt", {{"turn : ", "1 4 2 5 3\n"}, {"of 2.", "37\n"}, {"turn : ", "\x04"}},
+    {"ALineTypedAnswersIt", {{"turn : ", "1 4 2 5 3\n"}, {asked, "37\n"}, {"turn : ", "\x04"}},
      join({after_first, "37\n", next_game, game_2_left, "\n", input_ended}), 1},
     // An Enter, or a q, typed before the question is shown was typed blind.
-    {"EnterTypedBeforeItIsDropped", {{"turn : ", "1 4 2 5 3\n\n"}, {"of 2.", "\x04"}},
+    {"EnterTypedBeforeItIsDropped", {{"turn : ", "1 4 2 5 3\n\n"}, {asked, "\x04"}},
      join({after_first, "\n", no_next_game}), 1},
-    {"QTypedBeforeItIsDropped", {{"turn : ", "1 4 2 5 3\nq\n"}, {"of 2.", "\x04"}},
+    {"QTypedBeforeItIsDropped", {{"turn : ", "1 4 2 5 3\nq\n"}, {asked, "\x04"}},
      join({after_first, "\n", no_next_game}), 1},
     // A word that begins with q stops the run, at the question or at a prompt.
-    {"QAtTheQuestion", {{"turn : ", "1 4 2 5 3\n"}, {"of 2.", "q\n"}},
+    {"QAtTheQuestion", {{"turn : ", "1 4 2 5 3\n"}, {asked, "q\n"}},
      join({after_first, "q\n", stopped_after_1}), 0},
-    {"QuitAtAPrompt", {{"turn : ", "1 4 2 5 3\n"}, {"of 2.", "\n"}, {"turn : ", "Quit\n"}},
+    {"QuitAtAPrompt", {{"turn : ", "1 4 2 5 3\n"}, {asked, "\n"}, {"turn : ", "Quit\n"}},
      join({after_first, "\n", next_game, "Quit\n", game_2_left, stopped_after_1}), 0},
-    {"EndOfInputAtTheQuestion", {{"turn : ", "1 4 2 5 3\n"}, {"of 2.", "\x04"}},
+    {"EndOfInputAtTheQuestion", {{"turn : ", "1 4 2 5 3\n"}, {asked, "\x04"}},
      join({after_first, "\n", no_next_game}), 1},
-    {"CapitalQAtTheQuestion", {{"turn : ", "1 4 2 5 3\n"}, {"of 2.", "Q\n"}},
+    {"CapitalQAtTheQuestion", {{"turn : ", "1 4 2 5 3\n"}, {asked, "Q\n"}},
      join({after_first, "Q\n", stopped_after_1}), 0},
     // b asks for the board only by ear: on the screen, it starts the next game.
-    {"BAtTheQuestionStartsTheNext", {{"turn : ", "1 4 2 5 3\n"}, {"of 2.", "b\n"}, {"turn : ", "\x04"}},
+    {"BAtTheQuestionStartsTheNext", {{"turn : ", "1 4 2 5 3\n"}, {asked, "b\n"}, {"turn : ", "\x04"}},
      join({after_first, "b\n", next_game, game_2_left, "\n", input_ended}), 1},
     // A blank before the q is no Enter.
-    {"BlankThenQAtTheQuestion", {{"turn : ", "1 4 2 5 3\n"}, {"of 2.", " q\n"}},
+    {"BlankThenQAtTheQuestion", {{"turn : ", "1 4 2 5 3\n"}, {asked, " q\n"}},
      join({after_first, " q\n", stopped_after_1}), 0},
     // Ctrl-D after keys ends the answer as Enter does: the last move, the q at
     // the question, a move, the q at a prompt.
     // Each reply then starts on a line of its own.
-    {"CtrlDEndsTheLastMoveAndQ", {{"turn : ", "1 4 2 5 3\x04"}, {"of 2.", "q\x04"}},
+    {"CtrlDEndsTheLastMoveAndQ", {{"turn : ", "1 4 2 5 3\x04"}, {asked, "q\x04"}},
      join({after_first, "q\n", stopped_after_1}), 0},
-    {"CtrlDEndsAMoveAndQ", {{"turn : ", "1 4 2 5 3\n"}, {"of 2.", "\n"}, {"turn : ", "5\x04"},
+    {"CtrlDEndsAMoveAndQ", {{"turn : ", "1 4 2 5 3\n"}, {asked, "\n"}, {"turn : ", "5\x04"},
                             {"turn : ", "q\x04"}},
      join({after_first, "\n", next_game, "5\n", clear, game_2("1234X6789"), p2, "q\n",
            leave, game_2("1234X6789"), p2, "\n", stopped_after_1}), 0},
@@ -610,15 +610,37 @@ const Replies replies[] = {
            ear::prompt(side::player_2, 'O'), ear::move(side::player_2, 'O', 5),
            ear::prompt(side::player_1, 'X'), ear::move(side::player_1, 'X', 3),
            ear::wins(side::player_1, "123"), ear::after(1, 2, ear::score(1, 0, 0)),
-           ear::question(2, 2), "b\n", ear::board("XXXOO6789"), ear::question(2, 2), "q\n",
+           ear::question(2, 2), "b\n",
+           ear::board("XXXOO6789", side::player_1, side::player_2, 0, 0, ear::score(1, 0, 0)),
+           ear::question(2, 2), "q\n",
            ear::stopped_after(1, 2, ear::score(1, 0, 0))}), 0},
+    // With the marks swapped after every game, b at the question says who
+    // plays which mark in the next.
+    {"TheNextMarksByEar", {"--accessible", "-g2", "-a"}, "xterm",
+     {{"X: ", "1 4 2 5 3\n"}, {ear::question(2, 2), "b\n"}, {ear::question(2, 2), "q\n"}},
+     join({ear::opening(), ear::start(side::player_1, side::player_2, 1, 2),
+           ear::prompt(side::player_1, 'X'), "1 4 2 5 3\n", ear::move(side::player_1, 'X', 1),
+           ear::prompt(side::player_2, 'O'), ear::move(side::player_2, 'O', 4),
+           ear::prompt(side::player_1, 'X'), ear::move(side::player_1, 'X', 2),
+           ear::prompt(side::player_2, 'O'), ear::move(side::player_2, 'O', 5),
+           ear::prompt(side::player_1, 'X'), ear::move(side::player_1, 'X', 3),
+           ear::wins(side::player_1, "123"), ear::after(1, 2, ear::score(1, 0, 0)),
+           ear::question(2, 2), "b\n",
+           ear::board("XXXOO6789", side::player_2, side::player_1, 0, 0, ear::score(1, 0, 0)),
+           ear::question(2, 2), "q\n", ear::stopped_after(1, 2, ear::score(1, 0, 0))}), 0},
+    // Enter alone, or blanks, at a prompt: the prompt again.
+    {"EmptyLinesByEar", {"--accessible"}, "xterm", {{"X: ", "\n"}, {"X: ", "  \n"}, {"X: ", "q\n"}},
+     join({ear::opening(), ear::start(side::player_1, side::player_2),
+           ear::prompt(side::player_1, 'X'), "\n", ear::prompt(side::player_1, 'X'), "  \n",
+           ear::prompt(side::player_1, 'X'), "q\n", ear::stopped}), 0},
     // Ctrl-D after an answer ends it as Enter does, and the reply starts on a
     // line of its own: a move, b, q.
     {"CtrlDByEar", {"--accessible"}, "xterm",
      {{"X: ", "5\x04"}, {"O: ", "b\x04"}, {"O: ", "q\x04"}},
      join({ear::opening(), ear::start(side::player_1, side::player_2),
            ear::prompt(side::player_1, 'X'), "5\n", ear::move(side::player_1, 'X', 5),
-           ear::prompt(side::player_2, 'O'), "b\n", ear::board("1234X6789"),
+           ear::prompt(side::player_2, 'O'), "b\n",
+           ear::board("1234X6789", side::player_1, side::player_2),
            ear::prompt(side::player_2, 'O'), "q\n", ear::stopped}), 0},
     {"CtrlDAtTheQuestionByEar", {"--accessible", "-g2"}, "xterm",
      {{"X: ", "1 4 2 5 3\n"}, {ear::question(2, 2), "q\x04"}},
@@ -740,14 +762,14 @@ const Stop stops[] = {
     {"CtrlZOnDumb", {}, "dumb", false, "", "turn : ", How::ctrl_z,
      join({title, back_at_1, "^Z", stopped_by(SIGTSTP), p1.substr(1), "q\n", stopped})},
     // At the question between games, on the terminal's own screen, the question again.
-    {"CtrlZAtTheQuestion", {"--games=2"}, "xterm", false, "1 4 2 5 3\n", "of 2.", How::ctrl_z,
+    {"CtrlZAtTheQuestion", {"--games=2"}, "xterm", false, "1 4 2 5 3\n", asked, How::ctrl_z,
      join({first_of_two("1 4 2 5 3\n"), after_first, "^Z", stopped_by(SIGTSTP),
-           "\tPress Enter for game 2 of 2.", "q\n", stopped_after_1})},
+           question(2, 2), "q\n", stopped_after_1})},
     // Played by ear: the prompt again, nothing more.
     {"CtrlZPlayedByEar", {"--accessible"}, "xterm", false, "", "X: ", How::ctrl_z,
-     join({"Noughts and crosses. Boxes 1 to 9, left to right, top row first. b: board, q: stop.\n"
-           "Player 1 is X and starts; player 2, O.\nPlayer 1, X: ^Z", stopped_by(SIGTSTP),
-           "Player 1, X: q\nGame stopped.\n"})},
+     join({ear::opening(), ear::start(ear::side::player_1, ear::side::player_2),
+           ear::prompt(ear::side::player_1, 'X'), "^Z", stopped_by(SIGTSTP),
+           ear::prompt(ear::side::player_1, 'X'), "q\n", ear::stopped})},
     // In the background, plain text, until its read stops it (SIGTTIN) and fg
     // brings it to the foreground, on its own screen.
     {"InTheBackground", {}, "xterm", true, "", "turn : ", How::reading,
@@ -837,7 +859,7 @@ TEST_F(Terminal, APauseOnlyWhereTheComputersMoveIsSeen)
         const char *prompt; // the person's, after the computer's move
         int pauses;
     } cases[] = {{"seen", {"-cX", "-s7"}, false, "turn [O] : ", 1},
-                 {"by ear", {"-cX", "-s7", "--accessible"}, false, "You, O: ", 0},
+                 {"by ear", {"-cX", "-s7", "--accessible"}, false, "O: ", 0},
                  {"in the background", {"-cX", "-s7"}, true, "turn [O] : ", 0}};
     char log[] = "/tmp/tictactoe-pauses-XXXXXX";
     const int fd = mkstemp(log);
@@ -1082,19 +1104,19 @@ TEST_F(Terminal, PlayedByEarAsToAPipe)
     const Outcome piped = run_game(keys, setup);
     ASSERT_FALSE(piped.hung);
     Session session = with(args);
-    session.prompt = "You, O: ";
+    session.prompt = "O: ";
     start(session);
     for (const std::string &t : typed) {
-        ASSERT_TRUE(wait_for_prompt("You, O: "));
+        ASSERT_TRUE(wait_for_prompt("O: "));
         type(t + "\n");
     }
     EXPECT_EQ(finish(), 0);
     std::string want = piped.out;
     size_t at = 0;
     for (const std::string &t : typed) { // each answer echoed after its prompt
-        at = want.find("You, O: ", at);
+        at = want.find("O: ", at);
         ASSERT_NE(at, std::string::npos);
-        at += 8;
+        at += 3;
         want.insert(at, t + "\n");
     }
     EXPECT_PRED_FORMAT2(same, on_terminal(want), seen);

@@ -26,6 +26,13 @@ inline std::string won_by(int player, char mark)
 }
 inline const std::string input_ended = "tictactoe: input ended before the game was over\n";
 inline const std::string stopped = "\n\tGame stopped.\n"; // after the line left waiting
+// The question before game `next` of `games`, at a terminal, and how it ends.
+inline std::string question(int next, int games)
+{
+    return "\tPress Enter for game " + std::to_string(next) + " of " + std::to_string(games) +
+           ", or q to stop: ";
+}
+inline const std::string asked = "to stop: ";
 
 // Against the computer: the title, the person's prompts, the computer's own
 // (its box follows, as if typed) and the verdicts.

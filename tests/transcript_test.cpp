@@ -3,6 +3,7 @@
 #include "driver.h"
 #include "lines.h"
 #include "spoken.h"
+#include "tictactoe.h"
 #include "transcript.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <iostream>
 #include <iterator>
 #include <poll.h>
+#include <random>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
@@ -782,6 +784,10 @@ const OptionsGame options_games[] = {
            screen("123456789", two_players, game_line(2, 3, two(1, 0, 0))), p1,
            screen("1234X6789", two_players, game_line(2, 3, two(1, 0, 0))), p2, stopped,
            "\tFinal score after 1 of 3 games - Player - 1: 1, Player - 2: 0, draws: 0\n"}), "", 0},
+    // q in the first of several games: no game finished, no score.
+    {"StopInTheFirstGame", {"-g3"}, "5 q\n",
+     join({title, screen("123456789", two_players, game_line(1, 3, two(0, 0, 0))), p1,
+           screen("1234X6789", two_players, game_line(1, 3, two(0, 0, 0))), p2, stopped}), "", 0},
     // The marks coloured, into a pipe too, the completed line in reverse video.
     {"ColourAlways", {"--color=always"}, "1 4 2 5 3\n",
      join({title, painted_screen("123456789"), p1, painted_screen("X23456789"), p2,
@@ -843,12 +849,12 @@ const OptionsGame accessible_games[] = {
      "", 0},
     {"AloneAsORefusalsAndTheBoard", {"--accessible", "-cX", "-s7"}, "b\n5\n9\nx\n0\nB\n4\n8\n2\n3\n6\n1\n7\n",
      join({ear::opening("hard"), ear::start(machine, person), ear::move(machine, 'X', 9),
-           ear::prompt(person, 'O'), ear::board("12345678X"),
+           ear::prompt(person, 'O'), ear::board("12345678X", machine, person),
            ear::prompt(person, 'O'), ear::move(person, 'O', 5), ear::move(machine, 'X', 2),
            ear::prompt(person, 'O'), ear::taken('X', 9),
            ear::prompt(person, 'O'), ear::not_a_box,
            ear::prompt(person, 'O'), ear::not_a_box,
-           ear::prompt(person, 'O'), ear::board("1X34O678X"),
+           ear::prompt(person, 'O'), ear::board("1X34O678X", machine, person),
            ear::prompt(person, 'O'), ear::move(person, 'O', 4), ear::move(machine, 'X', 6),
            ear::prompt(person, 'O'), ear::move(person, 'O', 8), ear::move(machine, 'X', 3),
            ear::wins(machine, "369")}),
@@ -859,7 +865,8 @@ const OptionsGame accessible_games[] = {
            ear::after(1, 3, ear::score(1, 0, 0)),
            ear::start(p_2, p_1, 2, 3), heard("123546879", p_2, p_1), ear::draw,
            ear::after(2, 3, ear::score(1, 0, 1)),
-           ear::start(p_1, p_2, 3, 3), ear::prompt(p_1, 'X'), ear::board("123456789"),
+           ear::start(p_1, p_2, 3, 3), ear::prompt(p_1, 'X'),
+           ear::board("123456789", p_1, p_2, 3, 3, ear::score(1, 0, 1)),
            ear::prompt(p_1, 'X'), ear::stopped_after(2, 3, ear::score(1, 0, 1))}),
      "", 0},
     // Two games: each counted at its start, the final score after the last.
@@ -881,7 +888,20 @@ const OptionsGame accessible_games[] = {
      "", 0},
     {"InputEndsAtAPrompt", {"--accessible"}, "5\n",
      ear::opening() + ear::start(p_1, p_2) + heard("5") + ear::prompt(p_2, 'O') + "\n",
-     input_ended, 1},
+     ear::input_ended, 1},
+    // A line of blanks, or Enter alone, is answered with the prompt again, on
+    // a line of its own where the keys are not echoed; the end of a line a
+    // number was on is no empty line.
+    {"EmptyLines", {"--accessible"}, "5\n\n  \n1\n\nq\n",
+     join({ear::opening(), ear::start(p_1, p_2), heard("5"), ear::prompt(p_2, 'O'), "\n",
+           ear::prompt(p_2, 'O'), "\n", ear::prompt(p_2, 'O'), ear::move(p_2, 'O', 1),
+           ear::prompt(p_1, 'X'), "\n", ear::prompt(p_1, 'X'), ear::stopped}),
+     "", 0},
+    // q in the first of several games: no game finished, no score.
+    {"StopInTheFirstGame", {"--accessible", "-g3"}, "5 q\n",
+     join({ear::opening(), ear::start(p_1, p_2, 1, 3), heard("5"), ear::prompt(p_2, 'O'),
+           ear::stopped_after(0, 3, "")}),
+     "", 0},
     // ACCESSIBLE turns it on, unless --accessible=never.
     {"ByTheEnvironment", {}, "5\nq\n",
      ear::opening() + ear::start(p_1, p_2) + heard("5") + ear::prompt(p_2, 'O') + ear::stopped,
@@ -951,6 +971,77 @@ TEST(Accessible, EveryLineNamed)
                                       ear::wins(winner == 'X' ? p_1 : p_2, line)}),
                                 r.out);
         }
+    }
+}
+
+const size_t braille_cells = 40; // a common braille display's line
+
+// The first line of `text` longer than a braille display, or "" if none.
+std::string too_long(const std::string &text)
+{
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        if (end - at > braille_cells)
+            return text.substr(at, end - at);
+        at = end + 1;
+    }
+    return "";
+}
+
+// By ear, every line a run writes, on standard output (a prompt and what
+// follows it on its line together) and on standard error, fits a braille
+// display of 40 cells: the games of the table, and random games, their
+// answers drawn from numbers, refusals, b, blank lines and q, up to a
+// thousand games in a row against the computer.
+TEST(Accessible, EveryLineFitsABrailleDisplay)
+{
+    for (const OptionsGame &g : accessible_games) {
+        SCOPED_TRACE(g.name);
+        if (g.args.empty() || g.args[0] != "--accessible=never") {
+            EXPECT_EQ(too_long(g.out + g.err), "");
+        }
+    }
+    std::mt19937 random(2026); // the same games on every run
+    auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const char *const answers[] = {"1",  "2",  "3", "4", "5", "6", "7",  "8",           "9", "0",
+                                   "10", "-7", "x", "b", "B", "",  "  ", "99999999999", "5x"};
+    for (int run = 0; run < 200; run++) {
+        const int games = run == 0 ? 1000 : 1 + pick(3);
+        std::vector<std::string> args = {"--accessible", "--games", std::to_string(games)};
+        if (run == 0 || pick(2) == 0) {
+            args.insert(args.end(), {"--computer", pick(2) == 0 ? "X" : "O", "--level",
+                                     level_names[pick(3)], "--seed", std::to_string(run)});
+        }
+        if (games > 1 && pick(2) == 0)
+            args.emplace_back("--alternate");
+        std::string input;
+        for (int i = 0; i < games * 30; i++)
+            input += std::string(answers[pick(std::size(answers))]) + (pick(3) == 0 ? " " : "\n");
+        if (pick(4) == 0)
+            input += "q\n";
+        SCOPED_TRACE("run " + std::to_string(run) + ": " + std::to_string(input.size()) +
+                     " bytes of input");
+        Launch setup;
+        setup.args = args;
+        const Outcome r = run_game(input, setup);
+        ASSERT_FALSE(r.hung);
+        EXPECT_EQ(too_long(r.out), "");
+        EXPECT_EQ(too_long(r.err), "");
+        if (run == 0) {
+            EXPECT_NE(r.out.find("Final score:\n"), std::string::npos) << "not all 1000 played";
+        }
+    }
+    // A run whose input cannot be read, or whose output cannot be written:
+    // the reason on a line of its own.
+    Launch unreadable;
+    unreadable.args = {"--accessible"};
+    unreadable.keyboard = Keyboard::directory;
+    EXPECT_EQ(run_game("", unreadable).err, ear::unreadable("Is a directory"));
+    if (have_dev_full()) {
+        Launch unwritable;
+        unwritable.args = {"--accessible"};
+        unwritable.screen = Screen::full_disk;
+        EXPECT_EQ(run_game("5\n", unwritable).err, ear::unwritable("No space left on device"));
     }
 }
 
