@@ -9,8 +9,10 @@ line by line:
 
 Words are what holds a letter or a digit (the grid's bars and underscores
 aside). Where espeak-ng is installed, the seconds it takes to speak each text
-at its default rate are given too; the goal is at most a quarter of the plain
-game's words, and of its seconds.
+at its default rate are given too, and by ear those of the opening and of the
+longest turn (a move's line: the prompt and the move, or the computer's
+move). The goals: a turn in at most 2 s; by ear, both games in at most 0.34
+of the plain game's seconds, the draw in at most 0.30.
 
     cmake --build build --target tictactoe && bench/speech.py build
 """
@@ -51,6 +53,12 @@ def seconds(text):
             return w.getnframes() / w.getframerate()
 
 
+def turns(text):
+    """The lines of a game by ear that say a move."""
+    return [line for line in text.splitlines()
+            if re.match(r"^([XO]: |Computer )[1-9] [a-z]", line)]
+
+
 print(f"{'game':<28} {'plain':>14} {'by ear':>14} {'ratio':>7}")
 for name, args, moves in games:
     plain, heard = text_of(args, moves), text_of(["--accessible"] + args, moves)
@@ -59,5 +67,9 @@ for name, args, moves in games:
     if espeak:
         s = (seconds(plain), seconds(heard))
         print(f"{'':<28} {s[0]:>10.1f} s   {s[1]:>10.1f} s   {s[1] / s[0]:7.2f}")
+        opening = "\n".join(heard.splitlines()[:3]) + "\n"
+        longest = max(turns(heard), key=lambda line: seconds(line + "\n"))
+        print(f"{'':<28} by ear, the opening {seconds(opening):.1f} s; "
+              f"the longest turn {seconds(longest + chr(10)):.1f} s: {longest}")
 if not espeak:
     print("espeak-ng is not installed (Debian and Ubuntu: espeak-ng): no seconds of speech")

@@ -110,8 +110,8 @@ void moved(int box)
 {
     const bool computer = last_mover() == computer_mark();
     if (computer)
-        std::cout << "Computer: ";
-    std::cout << box << ", " << places[box - 1] << ".\n";
+        std::cout << "Computer ";
+    std::cout << box << ' ' << places[box - 1] << ".\n";
     if (computer)
         drop_keys_typed_blind();
 }

@@ -85,7 +85,7 @@ inline std::string prompt(side, char mark)
 // The move just made to `box`, by the side that plays `mark`.
 inline std::string move(side s, char, int box)
 {
-    return (s == side::computer ? "Computer: " : "") + std::to_string(box) + ", " + place(box) +
+    return (s == side::computer ? "Computer " : "") + std::to_string(box) + " " + place(box) +
            ".\n";
 }
 
