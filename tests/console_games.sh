@@ -259,7 +259,7 @@ two_games() {
     wait_for 'Player-1[X]turn:' 1
     tmux send-keys -t game '1 4 2 5 3' Enter
     wait_for "$(printf '%s\n' 'Congratulations!Player-1[X]haswonthegame' 'Aftergame1of2-Player-1:1,Player-2:0,draws:0' \
-        'PressEnterforgame2of2.')" 3
+        'PressEnterforgame2of2,orqtostop:')" 3
     tmux send-keys -t game Enter
     local legend='PLAYER-1[X]PLAYER-2[O]' game2='Game2of2-Player-1:1,Player-2:0,draws:0'
     wait_for "$(board 123456789 $legend $game2; echo "$help"; echo 'Player-1[X]turn:')"
@@ -299,7 +299,7 @@ at_question() {
     launch "$how" '--games 3'
     wait_for 'Player-1[X]turn:' 1
     tmux send-keys -t game '1 4 2 5 3' Enter
-    wait_for 'PressEnterforgame2of3.' 1
+    wait_for 'PressEnterforgame2of3,orqtostop:' 1
     # shellcheck disable=SC2086 # the keys are split as documented
     tmux send-keys -t game $key Enter
     wait_for "$(printf '%s\n' "$@")" $#
@@ -393,12 +393,12 @@ play "the computer opens and wins" $how X "Youhavelost:thecomputerhaswonthegame"
 two_games $how
 blind "whole lines typed during the computer's move" $how 1 Enter 9 Enter
 blind "a line typed as the computer's move shows" $how 5 Enter
-at_question "q at the question between games" $how q 'PressEnterforgame2of3.q' 'Gamestopped.' \
+at_question "q at the question between games" $how q 'PressEnterforgame2of3,orqtostop:q' 'Gamestopped.' \
     'Finalscoreafter1of3games-Player-1:1,Player-2:0,draws:0' 'PROMPT>'
 colours $how
 [ -n "$wine" ] || own_screen
 [ -z "$wine" ] || at_question "Ctrl-Z at the question between games" cmd C-z \
-    'PressEnterforgame2of3.^Z' 'tictactoe:inputendedbeforethenextgame' 'PROMPT>'
+    'PressEnterforgame2of3,orqtostop:^Z' 'tictactoe:inputendedbeforethenextgame' 'PROMPT>'
 [ -z "$wine" ] || at_question "text, Ctrl-Z and Enter at the question: the next game" cmd 'a C-z' \
     "$help" 'Player-1[X]turn:'
 [ -z "$wine" ] || typed_ahead cmd
