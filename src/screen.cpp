@@ -220,7 +220,7 @@ bool screen_shows_colour()
 void use_screen(bool plain, bool colour)
 {
     plain_lines = plain;
-    colours = colour && !plain;
+    colours = colour;
 }
 
 bool coloured()

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <fstream>
 #include <iostream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -328,6 +329,36 @@ TEST(CommandLine, TheFiguresGivenAreTheLimits)
         EXPECT_TRUE(says(man, l.low, l.high)) << "the manual page";
     }
     settings = {};
+}
+
+// --help, the README and the manual page give the exit statuses the game
+// returns, each with its meaning.
+TEST(CommandLine, TheExitStatusesGivenAreTheGames)
+{
+    auto lower = [](std::string text) {
+        for (char &c : text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    std::string help_text = lower(read({"--help"}).out);
+    for (char &c : help_text)
+        c = c == '\n' ? ' ' : c;
+    const std::string readme = lower(squeezed(TICTACTOE_README));
+    const std::string man = lower(squeezed(TICTACTOE_MANPAGE));
+    const struct {
+        int status;
+        const char *meaning;
+    } statuses[] = {{0, "every game was played"},
+                    {1, "input ended"},
+                    {2, "output could not be written"},
+                    {64, "command line was wrong"}};
+    for (const auto &s : statuses) {
+        // The status, then its meaning within a few words, and no other figure between.
+        const std::regex said("(^|[^0-9])" + std::to_string(s.status) + "[^0-9]{1,30}" + s.meaning);
+        EXPECT_TRUE(std::regex_search(help_text, said)) << s.status << " in --help";
+        EXPECT_TRUE(std::regex_search(readme, said)) << s.status << " in README.md";
+        EXPECT_TRUE(std::regex_search(man, said)) << s.status << " in the manual page";
+    }
 }
 
 // The manual page and --help name the same options.

@@ -847,8 +847,11 @@ TEST_F(Terminal, AContinueInTheBackgroundWritesNothing)
 
 // The computer's move stays on the screen for a moment (a pause the system is
 // asked for, and strace sees) only where a person sees it: not by ear, where
-// it is said once, nor in the background. The computer opens; q then stops.
-TEST_F(Terminal, APauseOnlyWhereTheComputersMoveIsSeen)
+// it is said once, nor in the background. Keys typed before the move is seen,
+// or said, are dropped (tcflush, which strace sees as TCFLSH), but not from
+// the background, where it would stop the game. The computer opens; q then
+// stops.
+TEST_F(Terminal, APauseAndKeysDroppedOnlyWhereTheComputersMoveIsSeen)
 {
     if (const std::string why = strace_missing(); !why.empty())
         GTEST_SKIP() << "skipped the pauses, which strace counts: " << why;
@@ -857,10 +860,10 @@ TEST_F(Terminal, APauseOnlyWhereTheComputersMoveIsSeen)
         std::vector<std::string> args;
         bool background;    // its input then a file, which it reads without stopping
         const char *prompt; // the person's, after the computer's move
-        int pauses;
-    } cases[] = {{"seen", {"-cX", "-s7"}, false, "turn [O] : ", 1},
-                 {"by ear", {"-cX", "-s7", "--accessible"}, false, "O: ", 0},
-                 {"in the background", {"-cX", "-s7"}, true, "turn [O] : ", 0}};
+        int pauses, drops;
+    } cases[] = {{"seen", {"-cX", "-s7"}, false, "turn [O] : ", 1, 1},
+                 {"by ear", {"-cX", "-s7", "--accessible"}, false, "O: ", 0, 1},
+                 {"in the background", {"-cX", "-s7"}, true, "turn [O] : ", 0, 0}};
     char log[] = "/tmp/tictactoe-pauses-XXXXXX";
     const int fd = mkstemp(log);
     ASSERT_GE(fd, 0);
@@ -874,7 +877,7 @@ TEST_F(Terminal, APauseOnlyWhereTheComputersMoveIsSeen)
         session.input = c.background ? fileno(moves) : -1;
         session.prompt = c.prompt;
         session.through = {
-            "strace", "-f", "-qq", "-o", log, "-e", "trace=nanosleep,clock_nanosleep"};
+            "strace", "-f", "-qq", "-o", log, "-e", "trace=nanosleep,clock_nanosleep,ioctl"};
         start(session);
         if (!c.background) {
             ASSERT_TRUE(wait_for_prompt());
@@ -884,10 +887,13 @@ TEST_F(Terminal, APauseOnlyWhereTheComputersMoveIsSeen)
         std::fclose(moves);
         EXPECT_NE(seen.find(c.prompt), std::string::npos) << visible(seen);
         std::ifstream traced(log);
-        int pauses = 0;
-        for (std::string line; std::getline(traced, line);)
+        int pauses = 0, drops = 0;
+        for (std::string line; std::getline(traced, line);) {
             pauses += line.find("nanosleep(") != std::string::npos ? 1 : 0;
+            drops += line.find("TCFLSH") != std::string::npos ? 1 : 0;
+        }
         EXPECT_EQ(pauses, c.pauses) << visible(seen);
+        EXPECT_EQ(drops, c.drops) << visible(seen);
     }
     std::remove(log);
 }
@@ -1088,6 +1094,26 @@ TEST_F(Terminal, KeysTypedAheadCountWhereNothingIsShown)
         EXPECT_EQ(finish(), 0) << "not all the keys counted";
         std::fclose(out);
     }
+}
+
+// Keys typed at a terminal while the output goes to a file: Ctrl-D after an
+// answer ends it with no line end in the file, where no keys were echoed.
+TEST_F(Terminal, CtrlDWritesNoLineEndIntoAFile)
+{
+    FILE *out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    Session session;
+    session.output = fileno(out);
+    start(session);
+    type("5\x04q\n");
+    EXPECT_EQ(finish(), 0);
+    std::rewind(out);
+    std::string written;
+    for (int c; (c = std::fgetc(out)) != EOF;)
+        written += static_cast<char>(c);
+    std::fclose(out);
+    EXPECT_PRED_FORMAT2(
+        same, join({title, screen("123456789"), p1, screen("1234X6789"), p2, stopped}), written);
 }
 
 // Played by ear at a terminal, the game writes what it writes to a pipe, the
