@@ -224,20 +224,25 @@ ctrl_c() {
     echo "ok     Ctrl-C ends the game (bare)"
 }
 
-# typed_ahead HOW: where the output goes to a file, which shows no one the
-# computer's moves, keys typed ahead all count: 5, 1 and 9, then q, typed at
-# once, play the game to its stop, with status 0.
+# typed_ahead HOW [NUL]: where the output goes to a file, or with NUL to the
+# null device, which show no one the computer's moves, keys typed ahead all
+# count: 5, 1 and 9, then q, typed at once, play the game to its stop, with
+# status 0.
 typed_ahead() {
-    local out
+    local out to
     out=$(mktemp)
-    launch "$1" "--computer O --level medium --seed 1 > $(printf %q "$out"); echo status=\$?"
+    to="> $(printf %q "$out")"
+    [ "${2:-}" != NUL ] || to="'>' NUL" # cmd's own redirection
+    launch "$1" "--computer O --level medium --seed 1 $to; echo status=\$?"
     sleep 2
     tmux send-keys -t game 5 Enter 1 Enter 9 Enter q Enter
     wait_for "$(printf '%s\n' status=0 'PROMPT>')" 2
     end_session
-    grep -q 'Game stopped.' "$out" || fail "keys typed ahead ($1): the game did not stop"
+    if [ "${2:-}" != NUL ] && ! grep -q 'Game stopped.' "$out"; then
+        fail "keys typed ahead ($1): the game did not stop"
+    fi
     rm -f "$out"
-    echo "ok     keys typed ahead all count where the output is a file ($1)"
+    echo "ok     keys typed ahead all count where the output is ${2:-a file} ($1)"
 }
 
 # closing_keys: text, then Ctrl-Z, then Enter at a window's closing question is
@@ -402,6 +407,7 @@ colours $how
 [ -z "$wine" ] || at_question "text, Ctrl-Z and Enter at the question: the next game" cmd 'a C-z' \
     "$help" 'Player-1[X]turn:'
 [ -z "$wine" ] || typed_ahead cmd
+[ -z "$wine" ] || typed_ahead cmd NUL
 if [ -n "$shared_console" ]; then
     echo "skipped the windows of their own: wine64 shares the console with the emulated game"
 elif [ -n "$wine" ]; then

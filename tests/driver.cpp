@@ -273,6 +273,7 @@ void watch(pid_t leader, const std::vector<pid_t> &groups)
         for (const pid_t g : groups)
             args.push_back("-" + std::to_string(g));
         std::vector<char *> argv;
+        argv.reserve(args.size() + 1);
         for (std::string &a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);

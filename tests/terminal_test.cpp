@@ -348,7 +348,9 @@ std::vector<std::pair<TerminalGame, const char *>> every_game_at_each_terminal()
 // clear the screen.
 TEST_F(Terminal, WholeGamesOnClearedScreens)
 {
-    for (const auto &[g, term] : every_game_at_each_terminal()) {
+    for (const auto &played : every_game_at_each_terminal()) {
+        const TerminalGame &g = played.first;
+        const char *const term = played.second;
         SCOPED_TRACE(std::string(g.name) + " at " + term);
         start(with(g.args, term));
         const std::string wipe = std::string(term) == "dumb" ? "" : clear;
@@ -597,19 +599,24 @@ struct Replies {
 };
 
 using ear::side;
+
+// By ear, the first of two games, 1 4 2 5 3 typed at its first prompt, to its score.
+const std::string first_of_two_by_ear =
+    join({ear::opening(), ear::start(side::player_1, side::player_2, 1, 2),
+          ear::prompt(side::player_1, 'X'), "1 4 2 5 3\n", ear::move(side::player_1, 'X', 1),
+          ear::prompt(side::player_2, 'O'), ear::move(side::player_2, 'O', 4),
+          ear::prompt(side::player_1, 'X'), ear::move(side::player_1, 'X', 2),
+          ear::prompt(side::player_2, 'O'), ear::move(side::player_2, 'O', 5),
+          ear::prompt(side::player_1, 'X'), ear::move(side::player_1, 'X', 3),
+          ear::wins(side::player_1, "123"), ear::after(1, 2, ear::score(1, 0, 0))});
+
 // clang-format off
 const Replies replies[] = {
     // By ear, the question names the next game; b there says the board and
     // asks again; q stops the run with the score of the games finished.
     {"TheQuestionByEar", {"--accessible", "-g2"}, "xterm",
      {{"X: ", "1 4 2 5 3\n"}, {ear::question(2, 2), "b\n"}, {ear::question(2, 2), "q\n"}},
-     join({ear::opening(), ear::start(side::player_1, side::player_2, 1, 2),
-           ear::prompt(side::player_1, 'X'), "1 4 2 5 3\n", ear::move(side::player_1, 'X', 1),
-           ear::prompt(side::player_2, 'O'), ear::move(side::player_2, 'O', 4),
-           ear::prompt(side::player_1, 'X'), ear::move(side::player_1, 'X', 2),
-           ear::prompt(side::player_2, 'O'), ear::move(side::player_2, 'O', 5),
-           ear::prompt(side::player_1, 'X'), ear::move(side::player_1, 'X', 3),
-           ear::wins(side::player_1, "123"), ear::after(1, 2, ear::score(1, 0, 0)),
+     join({first_of_two_by_ear,
            ear::question(2, 2), "b\n",
            ear::board("XXXOO6789", side::player_1, side::player_2, 0, 0, ear::score(1, 0, 0)),
            ear::question(2, 2), "q\n",
@@ -618,13 +625,7 @@ const Replies replies[] = {
     // plays which mark in the next.
     {"TheNextMarksByEar", {"--accessible", "-g2", "-a"}, "xterm",
      {{"X: ", "1 4 2 5 3\n"}, {ear::question(2, 2), "b\n"}, {ear::question(2, 2), "q\n"}},
-     join({ear::opening(), ear::start(side::player_1, side::player_2, 1, 2),
-           ear::prompt(side::player_1, 'X'), "1 4 2 5 3\n", ear::move(side::player_1, 'X', 1),
-           ear::prompt(side::player_2, 'O'), ear::move(side::player_2, 'O', 4),
-           ear::prompt(side::player_1, 'X'), ear::move(side::player_1, 'X', 2),
-           ear::prompt(side::player_2, 'O'), ear::move(side::player_2, 'O', 5),
-           ear::prompt(side::player_1, 'X'), ear::move(side::player_1, 'X', 3),
-           ear::wins(side::player_1, "123"), ear::after(1, 2, ear::score(1, 0, 0)),
+     join({first_of_two_by_ear,
            ear::question(2, 2), "b\n",
            ear::board("XXXOO6789", side::player_2, side::player_1, 0, 0, ear::score(1, 0, 0)),
            ear::question(2, 2), "q\n", ear::stopped_after(1, 2, ear::score(1, 0, 0))}), 0},
@@ -644,13 +645,7 @@ const Replies replies[] = {
            ear::prompt(side::player_2, 'O'), "q\n", ear::stopped}), 0},
     {"CtrlDAtTheQuestionByEar", {"--accessible", "-g2"}, "xterm",
      {{"X: ", "1 4 2 5 3\n"}, {ear::question(2, 2), "q\x04"}},
-     join({ear::opening(), ear::start(side::player_1, side::player_2, 1, 2),
-           ear::prompt(side::player_1, 'X'), "1 4 2 5 3\n", ear::move(side::player_1, 'X', 1),
-           ear::prompt(side::player_2, 'O'), ear::move(side::player_2, 'O', 4),
-           ear::prompt(side::player_1, 'X'), ear::move(side::player_1, 'X', 2),
-           ear::prompt(side::player_2, 'O'), ear::move(side::player_2, 'O', 5),
-           ear::prompt(side::player_1, 'X'), ear::move(side::player_1, 'X', 3),
-           ear::wins(side::player_1, "123"), ear::after(1, 2, ear::score(1, 0, 0)),
+     join({first_of_two_by_ear,
            ear::question(2, 2), "q\n", ear::stopped_after(1, 2, ear::score(1, 0, 0))}), 0},
     // On a dumb terminal, where boards follow one another, the same.
     {"CtrlDOnADumbTerminal", {}, "dumb", {{"turn : ", "5\x04"}, {"turn : ", "q\x04"}},
