@@ -101,20 +101,32 @@ int usage_error(const char *a, const char *b = "", const char *c = "", const cha
     return usage_status;
 }
 
-// Long option `arg` as typed, up to its '=' when a name stands before it.
-std::string typed_name(const char *arg)
+// A short option named: -c for `c`.
+const char *short_name(int c)
 {
-    const char *equals = std::strchr(arg, '=');
-    return equals != nullptr && equals > arg + 2 ? std::string(arg, equals) : std::string(arg);
+    static const char names[] = "-c\0-l\0-s\0-g\0-a\0-h\0-V";
+    for (const char *n = names; n < names + sizeof names; n += 3)
+        if (n[1] == c)
+            return n;
+    return "-";
+}
+
+// Long option `arg` as typed: the argument itself, cut at its '=' when a name
+// stands before it (the value, after it, stays whole).
+const char *typed_name(char *arg)
+{
+    if (char *equals = std::strchr(arg, '='); equals != nullptr && equals > arg + 2)
+        *equals = '\0';
+    return arg;
 }
 
 // The option getopt_long has just read, named as it was given: -g, or --gam
 // as typed; `long_option` when it was a long one.
-std::string as_given(char *argv[], int c, bool long_option)
+const char *as_given(char *argv[], int c, bool long_option)
 {
     if (!long_option)
-        return {'-', static_cast<char>(c)};
-    const char *arg = argv[optind - 1];
+        return short_name(c);
+    char *arg = argv[optind - 1];
     if (optarg != nullptr && optarg == arg) // its value the next argument
         arg = argv[optind - 2];
     return typed_name(arg);
@@ -130,26 +142,23 @@ int refused(char *argv[])
         const char name[] = {'-', static_cast<char>(optopt), '\0'};
         return usage_error("unknown option '", name, "'");
     }
-    const char *arg = argv[optind - 1];
-    const std::string given = std::strncmp(arg, "--", 2) == 0
-                                  ? typed_name(arg)
-                                  : std::string{'-', static_cast<char>(optopt)};
+    const bool long_option = std::strncmp(argv[optind - 1], "--", 2) == 0;
+    const char *given = long_option ? typed_name(argv[optind - 1]) : short_name(optopt);
     if (o == nullptr) {
         std::string candidates;
-        const std::string_view typed =
-            std::strncmp(arg, "--", 2) == 0 ? std::string_view(given).substr(2) : "";
+        const std::string_view typed = long_option ? given + 2 : "";
         for (const option &l : long_options)
             if (l.name != nullptr && !typed.empty() &&
                 std::string_view(l.name).substr(0, typed.size()) == typed)
                 candidates += " '--" + std::string(l.name) + "'";
         if (candidates.find(' ', 1) != std::string::npos) // more than one
-            return usage_error("option '", given.c_str(),
+            return usage_error("option '", given,
                                "' is ambiguous; possibilities:", candidates.c_str());
-        return usage_error("unknown option '", given.c_str(), "'");
+        return usage_error("unknown option '", given, "'");
     }
     if (o->has_arg == no_argument)
-        return usage_error("option '", given.c_str(), "' takes no value");
-    return usage_error("option '", given.c_str(), "' needs a value");
+        return usage_error("option '", given, "' takes no value");
+    return usage_error("option '", given, "' needs a value");
 }
 
 // Writes `text` to standard output; the exit status.
@@ -289,9 +298,9 @@ bool accessible_wanted(when_on when, const char *variable, bool (*screen_reader)
 
 int read_command_line(int argc, char *argv[])
 {
-    std::string needs_computer; // the last --level or --seed, as given
-    optind = 0;                 // a fresh start, for each command line read in one process
-    opterr = 0;                 // the messages are the game's own
+    const char *needs_computer = nullptr; // the last --level or --seed, as given
+    optind = 0; // a fresh start, for each command line read in one process
+    opterr = 0; // the messages are the game's own
     int long_index = -1;
     for (int c; (c = getopt_long(argc, argv, short_options, long_options, &long_index)) != -1;
          long_index = -1) {
@@ -304,8 +313,8 @@ int read_command_line(int argc, char *argv[])
         case ':':
             return refused(argv);
         default: {
-            const std::string given = as_given(argv, c, long_index >= 0);
-            if (const int status = take(c, given.c_str(), optarg); status >= 0)
+            const char *given = as_given(argv, c, long_index >= 0);
+            if (const int status = take(c, given, optarg); status >= 0)
                 return status;
             if (c == 'l' || c == 's')
                 needs_computer = given;
@@ -314,8 +323,8 @@ int read_command_line(int argc, char *argv[])
     }
     if (optind < argc)
         return usage_error("unexpected argument '", argv[optind], "'");
-    if (!needs_computer.empty() && !against_computer())
-        return usage_error(needs_computer.c_str(), " needs --computer");
+    if (needs_computer != nullptr && !against_computer())
+        return usage_error(needs_computer, " needs --computer");
     if (settings.alternate && settings.games == 1)
         return usage_error(
             "--alternate swaps the marks between games: it needs --games of 2 or more");
