@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
+#include <regex>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -840,6 +841,15 @@ TEST_F(Terminal, AContinueInTheBackgroundWritesNothing)
                         seen);
 }
 
+// What runs the game under strace with `options`, for a game that ends of
+// itself: a sanitizer build's leak check, which cannot run under strace's
+// ptrace, left off.
+std::vector<std::string> strace_of(std::vector<std::string> options)
+{
+    options.insert(options.begin(), {"env", "ASAN_OPTIONS=detect_leaks=0", "strace", "-qq"});
+    return options;
+}
+
 // The computer's move stays on the screen for a moment (a pause the system is
 // asked for, and strace sees) only where a person sees it: not by ear, where
 // it is said once, nor in the background. Keys typed before the move is seen,
@@ -871,8 +881,8 @@ TEST_F(Terminal, APauseAndKeysDroppedOnlyWhereTheComputersMoveIsSeen)
         session.background = c.background;
         session.input = c.background ? fileno(moves) : -1;
         session.prompt = c.prompt;
-        session.through = {
-            "strace", "-f", "-qq", "-o", log, "-e", "trace=nanosleep,clock_nanosleep,ioctl"};
+        session.through =
+            strace_of({"-f", "-o", log, "-e", "trace=nanosleep,clock_nanosleep,ioctl"});
         start(session);
         if (!c.background) {
             ASSERT_TRUE(wait_for_prompt());
@@ -884,7 +894,11 @@ TEST_F(Terminal, APauseAndKeysDroppedOnlyWhereTheComputersMoveIsSeen)
         std::ifstream traced(log);
         int pauses = 0, drops = 0;
         for (std::string line; std::getline(traced, line);) {
-            pauses += line.find("nanosleep(") != std::string::npos ? 1 : 0;
+            // The game's pause: 0.8 s (a sanitizer's runtime sleeps too).
+            pauses += line.find("nanosleep(") != std::string::npos &&
+                              line.find("tv_nsec=800000000") != std::string::npos
+                          ? 1
+                          : 0;
             drops += line.find("TCFLSH") != std::string::npos ? 1 : 0;
         }
         EXPECT_EQ(pauses, c.pauses) << visible(seen);
@@ -954,7 +968,7 @@ TEST_F(Terminal, EveryHandlerHoldsOffTheSameSignals)
     close(fd);
     Session session;
     // strace as the game's grandchild, not its parent: the stops reach the shell.
-    session.through = {"strace", "-D", "-qq", "-o", log, "-e", "trace=rt_sigaction"};
+    session.through = strace_of({"-D", "-o", log, "-e", "trace=rt_sigaction"});
     start(session);
     ASSERT_TRUE(wait_for_prompt());
     for (int stop = 0; stop < 2; stop++) { // each, once the prompt is shown again
@@ -971,8 +985,9 @@ TEST_F(Terminal, EveryHandlerHoldsOffTheSameSignals)
     for (std::string line; std::getline(traced, line);) {
         const size_t handler = line.find("{sa_handler=0x");
         const size_t mask = line.find("sa_mask=", handler);
-        if (line.rfind("rt_sigaction(SIG", 0) != 0 || handler == std::string::npos ||
-            mask == std::string::npos)
+        const std::regex the_games("^rt_sigaction\\(SIG(INT|TERM|HUP|QUIT|PIPE|TSTP|CONT),.*");
+        if (handler == std::string::npos || mask == std::string::npos ||
+            !std::regex_match(line, the_games)) // a sanitizer's runtime catches others
             continue;
         const std::string set = line.substr(mask, line.find(']', mask) - mask + 1);
         masks.push_back(set);
