@@ -962,6 +962,8 @@ TEST_F(Terminal, EveryHandlerHoldsOffTheSameSignals)
 {
     if (const std::string why = strace_missing(); !why.empty())
         GTEST_SKIP() << "skipped the handlers, which strace shows: " << why;
+    if (*TICTACTOE_EMULATOR != '\0')
+        GTEST_SKIP() << "skipped the handlers: strace shows an emulator's own, not the game's";
     char log[] = "/tmp/tictactoe-handlers-XXXXXX";
     const int fd = mkstemp(log);
     ASSERT_GE(fd, 0);
