@@ -10,7 +10,10 @@
 // - an end of input that is not final: a Ctrl-D must not be swallowed by the
 //   clean-up after a half-typed number, so nothing is read after the end;
 // - an answer that waits for a key more: Ctrl-D after keys at a terminal ends
-//   the answer as Enter does;
+//   the answer as Enter does, and the line the keys were echoed on is ended
+//   so that the reply does not run into them;
+// - an empty line left unanswered: one typed alone is reported, for the game
+//   to answer or read past;
 // - garbage read as a number, or one bad line refused many times: whatever is
 //   not a number is refused once, with the rest of its line;
 // - running out of memory: the buffers are fixed, in static storage, and the
