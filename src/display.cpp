@@ -238,8 +238,9 @@ void display_board()
     if (coloured()) { // each mark painted on its own
         bool in_line[9] = {};
         for (int l = 0; l < 8; l++)
-            for (const int cell : lines[l])
-                in_line[cell] = in_line[cell] || complete(l);
+            if (complete(l))
+                for (const int cell : lines[l])
+                    in_line[cell] = true;
         for (size_t i = 0; i < sizeof grid - 1; i++) {
             const int box = numbered[i] - '0';
             if (box >= 1 && box <= 9 && taken(grid[i]))

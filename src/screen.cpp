@@ -134,6 +134,14 @@ template <size_t n> void write_codes(const char (&codes)[n])
     write_all(codes, n - 1);
 }
 
+// Writes what the screen showed again, from byte `from`, its colours with it.
+void write_shown(long from)
+{
+    if (shown_painted != 0)
+        colours_used = 1;
+    write_all(shown + from, shown_size - from);
+}
+
 // On the way out, for good or for a stop: the terminal's own screen and colours.
 void give_terminal_back()
 {
@@ -159,17 +167,15 @@ void show_screen_again()
         write_codes(enter_codes);
         move_to(state::games_own);
     }
-    if (shown_painted != 0)
-        colours_used = 1;
     if (now() == state::games_own || kind == screen_kind::plain) {
         write_codes(clear_codes);
-        write_all(shown, shown_size);
+        write_shown(0);
         return;
     }
     long from = shown_size;
     while (from > 0 && shown[from - 1] != '\n')
         from--;
-    write_all(shown + from, shown_size - from);
+    write_shown(from);
 }
 
 // Forgets what the screen showed: it is cleared, or its next board is drawn.
@@ -295,9 +301,7 @@ void close_screen()
     os_hold_signals(false, true);
     if (was_on) { // its last board, again on the terminal's own
         os_hold_signals(true, false);
-        if (shown_painted != 0)
-            colours_used = 1;
-        write_all(shown, shown_size);
+        write_shown(0);
         os_hold_signals(false, false);
     }
 }

@@ -47,12 +47,14 @@ bool yours(char mark)
     return against_computer() && player_of(mark) == 1;
 }
 
-// Who plays X and who O, and `then` between them: "Player 1 is X; player 2, O."
-void marks(const char *then)
+// Who plays X and who O, and `then` between them: "Player 1 is X; player 2, O.";
+// with `swap`, as the next game swaps them: X then goes to the side of O.
+void marks(const char *then, bool swap = false)
 {
-    who('X', true);
-    std::cout << (yours('X') ? " are X" : " is X") << then;
-    who('O', false);
+    const char x = swap ? 'O' : 'X'; // the mark whose side plays X
+    who(x, true);
+    std::cout << (yours(x) ? " are X" : " is X") << then;
+    who(other(x), false);
     std::cout << ", O.\n";
 }
 
@@ -135,10 +137,7 @@ bool board_asked(bool between_games)
         std::cout << rows[r] << board[r][0] << ", " << board[r][1] << ", " << board[r][2] << ".\n";
     if (settings.games > 1 && !between_games)
         std::cout << "Game " << progress.game_number << " of " << settings.games << ".\n";
-    const bool swap = between_games && settings.alternate;
-    progress.swapped = progress.swapped != swap;
-    marks("; ");
-    progress.swapped = progress.swapped != swap;
+    marks("; ", between_games && settings.alternate);
     if (settings.games > 1)
         scores();
     return true;
