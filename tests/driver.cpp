@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
@@ -391,4 +392,137 @@ Outcome run_game(const std::string &input, const Launch &setup)
 Outcome play_game(const std::vector<std::string> &lines, const Launch &setup)
 {
     return drive(lines, true, setup);
+}
+
+Session with(const std::vector<std::string> &args, const char *term)
+{
+    Session s;
+    s.args = args;
+    s.term = term;
+    return s;
+}
+
+namespace {
+
+// In the shell's process: as a shell with job control does, starts the game
+// as a job of its own, in the foreground or in the background, outlives the
+// signals sent to the terminal's processes, and brings the game to the
+// foreground whenever it stops (as fg would), saying by which signal. Once the
+// game is over, it reads what is left typed at the terminal, which a shell
+// would run as a command; it shows it, and ends as the game did. `report`
+// takes the game's process ID.
+[[noreturn]] void act_as_shell(const Session &session, const std::string &terminal,
+                               const std::string &path, int report)
+{
+    setsid();
+    const int fd = open(terminal.c_str(), O_RDWR);
+    if (fd < 0 || dup2(fd, 0) < 0 || dup2(fd, 1) < 0 || dup2(fd, 2) < 0)
+        _exit(126);
+    if (fd > 2)
+        close(fd);
+    if (session.input >= 0 && dup2(session.input, 0) < 0)
+        _exit(126);
+    // Standard error stays the terminal, where the shell writes too.
+    if (session.output >= 0 && dup2(session.output, 1) < 0)
+        _exit(126);
+    if (session.nonblocking)
+        fcntl(0, F_SETFL, O_NONBLOCK);
+    setenv("PATH", path.c_str(), 1);
+    unsetenv("ACCESSIBLE");
+    if (session.term != nullptr)
+        setenv("TERM", session.term, 1);
+    else
+        unsetenv("TERM");
+    if (session.no_color != nullptr)
+        setenv("NO_COLOR", session.no_color, 1);
+    else
+        unsetenv("NO_COLOR");
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP})
+        std::signal(signal, [](int) {}); // the game starts with the default
+    sigset_t ttou;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU); // held off, so that it may hand the terminal over
+    sigprocmask(SIG_BLOCK, &ttou, nullptr);
+    const pid_t game = fork();
+    if (game == 0) {
+        setpgid(0, 0);
+        if (!session.background)
+            tcsetpgrp(2, getpid());
+        sigprocmask(SIG_UNBLOCK, &ttou, nullptr);
+        if (session.stop_ignored)
+            std::signal(SIGTSTP, SIG_IGN);
+        exec_game(session.args, session.through);
+    }
+    setpgid(game, game);
+    if (!session.background)
+        tcsetpgrp(2, game);
+    (void)!write(report, &game, sizeof game);
+    int status = 0;
+    for (;;) {
+        if (waitpid(game, &status, WUNTRACED) < 0) {
+            if (errno == EINTR)
+                continue;
+            _exit(126);
+        }
+        if (!WIFSTOPPED(status))
+            break;
+        const std::string stopped =
+            "[stopped by signal " + std::to_string(WSTOPSIG(status)) + "]\n";
+        (void)!write(2, stopped.data(), stopped.size());
+        if (!session.resume_in_background)
+            tcsetpgrp(2, game);
+        kill(-game, SIGCONT);
+    }
+    tcsetpgrp(2, getpgrp());
+    fcntl(0, F_SETFL, O_NONBLOCK);
+    char left[256];
+    const ssize_t n = isatty(0) == 1 ? read(0, left, sizeof left) : 0;
+    if (n > 0) {
+        const std::string shown =
+            "[left for the shell: " + std::string(left, static_cast<size_t>(n)) + "]";
+        (void)!write(2, shown.data(), shown.size());
+    }
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+}
+
+} // namespace
+
+AtTerminal start_at_terminal(const Session &session, const std::string &path)
+{
+    AtTerminal t;
+    if (a_game_hung) {
+        ADD_FAILURE() << "not started: an earlier game of this test hung";
+        return t;
+    }
+    t.master = posix_openpt(O_RDWR | O_NOCTTY);
+    const char *name = nullptr;
+    if (t.master < 0 || fcntl(t.master, F_SETFD, FD_CLOEXEC) != 0 || grantpt(t.master) != 0 ||
+        unlockpt(t.master) != 0 || (name = ptsname(t.master)) == nullptr) {
+        ADD_FAILURE() << "no pseudo-terminal: " << std::strerror(errno);
+        return t;
+    }
+    const std::string terminal = name;
+    int report[2];
+    if (!make_pipe(report)) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        return t;
+    }
+    t.shell = fork();
+    if (t.shell < 0) {
+        ADD_FAILURE() << "fork: " << std::strerror(errno);
+        close(report[0]);
+        close(report[1]);
+        return t;
+    }
+    if (t.shell == 0)
+        act_as_shell(session, terminal, path, report[1]);
+    close(report[1]);
+    pollfd p = {report[0], POLLIN, 0};
+    if (poll(&p, 1, 10000) != 1 || read(report[0], &t.game, sizeof t.game) != sizeof t.game) {
+        ADD_FAILURE() << "the shell did not start the game";
+        t.game = -1;
+    }
+    close(report[0]);
+    watch(t.shell, t.game > 0 ? std::vector<pid_t>{t.shell, t.game} : std::vector<pid_t>{t.shell});
+    return t;
 }

@@ -82,4 +82,36 @@ FILE *file_of(const std::string &text);
 // A pipe whose ends are closed in the game when it starts; false if none could be made.
 bool make_pipe(int fds[2]);
 
+// How the game is started at a terminal, as a shell with job control starts it.
+struct Session {
+    std::vector<std::string> args;  // the command line after the program's name
+    const char *term = "xterm";     // TERM, or nullptr for none
+    const char *no_color = "1";     // NO_COLOR, or nullptr for none
+    std::string prompt = "turn : "; // how its prompts end
+    bool nonblocking = false;       // the terminal left non-blocking, as some programs leave it
+    int input = -1;                 // when set, the game's standard input instead of the terminal
+    int output = -1;                // when set, its standard output instead
+    bool background = false;        // started as a job in the background
+    bool resume_in_background = false; // once stopped, continued there (bg), not brought to fg
+    bool stop_ignored = false;         // started with Ctrl-Z (SIGTSTP) ignored
+    std::vector<std::string> through;  // a command that runs the game (strace ...), if any
+};
+
+// A session of the game with `args`, at a terminal of type `term`.
+Session with(const std::vector<std::string> &args, const char *term = "xterm");
+
+// A game at a terminal of its own: the shell that started it, the leader of
+// the terminal's session; the game, the leader of its job's process group;
+// and the terminal's other side, where the test reads what it shows and types.
+struct AtTerminal {
+    pid_t shell = -1;
+    pid_t game = -1;
+    int master = -1;
+};
+
+// Starts the game on a new pseudo-terminal as `session` says, with PATH set to
+// `path`, as a shell with job control does, and watches both processes as
+// watch() does. On a failure, which it reports, `shell` is -1.
+AtTerminal start_at_terminal(const Session &session, const std::string &path);
+
 #endif

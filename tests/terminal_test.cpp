@@ -1,4 +1,10 @@
 // The game at a real terminal: what a player sees, byte for byte.
+//
+// Most of it is a table of cases: how the game is started (a Session), what
+// is typed once the terminal shows what the game waits for, all that the
+// terminal then shows, and the exit status. The rest checks what a whole
+// transcript cannot show: pauses, drops and handlers through strace, colours
+// and codes at each kind of terminal, signals at every write.
 #include "driver.h"
 #include "spoken.h"
 #include "transcript.h"
@@ -15,6 +21,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <ostream>
 #include <poll.h>
 #include <regex>
 #include <sys/stat.h>
@@ -45,30 +53,6 @@ std::string on_terminal(const std::string &s)
         t += c;
     }
     return t;
-}
-
-// How the game is started at a terminal, as a shell with job control starts it.
-struct Session {
-    std::vector<std::string> args;  // the command line after the program's name
-    const char *term = "xterm";     // TERM, or nullptr for none
-    const char *no_color = "1";     // NO_COLOR, or nullptr for none
-    std::string prompt = "turn : "; // how its prompts end
-    bool nonblocking = false;       // the terminal left non-blocking, as some programs leave it
-    int input = -1;                 // when set, the game's standard input instead of the terminal
-    int output = -1;                // when set, its standard output instead
-    bool background = false;        // started as a job in the background
-    bool resume_in_background = false; // once stopped, continued there (bg), not brought to fg
-    bool stop_ignored = false;         // started with Ctrl-Z (SIGTSTP) ignored
-    std::vector<std::string> through;  // a command that runs the game (strace ...), if any
-};
-
-// A session of the game with `args`, at a terminal of type `term`.
-Session with(const std::vector<std::string> &args, const char *term = "xterm")
-{
-    Session s;
-    s.args = args;
-    s.term = term;
-    return s;
 }
 
 class Terminal : public testing::Test {
@@ -112,118 +96,21 @@ protected:
     void start(const Session &session)
     {
         prompt = session.prompt;
-        const std::vector<std::string> &args = session.args;
-        const char *term = session.term;
-        const char *no_color = session.no_color;
-        const int input = session.input, output = session.output;
         if (master >= 0)
             close(master);
-        master = -1;
         seen.clear();
-        ASSERT_FALSE(a_game_hung) << "not started: an earlier game of this test hung";
         deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        master = posix_openpt(O_RDWR | O_NOCTTY);
-        ASSERT_GE(master, 0) << std::strerror(errno);
-        fcntl(master, F_SETFD, FD_CLOEXEC);
-        ASSERT_EQ(grantpt(master), 0);
-        ASSERT_EQ(unlockpt(master), 0);
-        const char *name = ptsname(master);
-        ASSERT_NE(name, nullptr);
-        const std::string terminal = name;
-        int report[2]; // the game's process ID, from the shell
-        ASSERT_TRUE(make_pipe(report));
-        pid = fork();
-        ASSERT_GE(pid, 0) << "fork: " << std::strerror(errno);
-        if (pid == 0) {
-            setsid();
-            const int fd = open(terminal.c_str(), O_RDWR);
-            if (fd < 0 || dup2(fd, 0) < 0 || dup2(fd, 1) < 0 || dup2(fd, 2) < 0)
-                _exit(126);
-            if (fd > 2)
-                close(fd);
-            if (input >= 0 && dup2(input, 0) < 0)
-                _exit(126);
-            // Standard error stays the terminal, where the shell writes too.
-            if (output >= 0 && dup2(output, 1) < 0)
-                _exit(126);
-            if (session.nonblocking)
-                fcntl(0, F_SETFL, O_NONBLOCK);
-            setenv("PATH", path.c_str(), 1);
-            unsetenv("ACCESSIBLE");
-            if (term != nullptr)
-                setenv("TERM", term, 1);
-            else
-                unsetenv("TERM");
-            if (no_color != nullptr)
-                setenv("NO_COLOR", no_color, 1);
-            else
-                unsetenv("NO_COLOR");
-            // As a shell with job control does, this process starts the game
-            // as a job of its own, in the foreground or in the background,
-            // outlives the signals sent to the terminal's processes, and
-            // brings the game to the foreground whenever it stops (as fg
-            // would), saying by which signal. Once the game is over, it
-            // reads what is left typed at the terminal, which a shell would
-            // run as a command; it shows it, and ends as the game did.
-            for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP})
-                std::signal(signal, [](int) {}); // the game starts with the default
-            sigset_t ttou;
-            sigemptyset(&ttou);
-            sigaddset(&ttou, SIGTTOU); // held off, so that it may hand the terminal over
-            sigprocmask(SIG_BLOCK, &ttou, nullptr);
-            const pid_t game = fork();
-            if (game == 0) {
-                setpgid(0, 0);
-                if (!session.background)
-                    tcsetpgrp(2, getpid());
-                sigprocmask(SIG_UNBLOCK, &ttou, nullptr);
-                if (session.stop_ignored)
-                    std::signal(SIGTSTP, SIG_IGN);
-                exec_game(args, session.through);
-            }
-            setpgid(game, game);
-            if (!session.background)
-                tcsetpgrp(2, game);
-            (void)!write(report[1], &game, sizeof game);
-            int status = 0;
-            for (;;) {
-                if (waitpid(game, &status, WUNTRACED) < 0) {
-                    if (errno == EINTR)
-                        continue;
-                    _exit(126);
-                }
-                if (!WIFSTOPPED(status))
-                    break;
-                const std::string stopped =
-                    "[stopped by signal " + std::to_string(WSTOPSIG(status)) + "]\n";
-                (void)!write(2, stopped.data(), stopped.size());
-                if (!session.resume_in_background)
-                    tcsetpgrp(2, game);
-                kill(-game, SIGCONT);
-            }
-            tcsetpgrp(2, getpgrp());
-            fcntl(0, F_SETFL, O_NONBLOCK);
-            char left[256];
-            const ssize_t n = isatty(0) == 1 ? read(0, left, sizeof left) : 0;
-            if (n > 0) {
-                const std::string shown =
-                    "[left for the shell: " + std::string(left, static_cast<size_t>(n)) + "]";
-                (void)!write(2, shown.data(), shown.size());
-            }
-            _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
-        }
-        close(report[1]);
-        game = -1;
-        pollfd p = {report[0], POLLIN, 0};
-        if (poll(&p, 1, 10000) != 1 || read(report[0], &game, sizeof game) != sizeof game)
-            ADD_FAILURE() << "the shell did not start the game";
-        close(report[0]);
-        watch(pid, game > 0 ? std::vector<pid_t>{pid, game} : std::vector<pid_t>{pid});
+        const AtTerminal started = start_at_terminal(session, path);
+        pid = started.shell;
+        game = started.game;
+        master = started.master;
+        ASSERT_GT(pid, 0);
     }
 
-    // Reads what the game shows until it has written a new prompt ending in
-    // `prompt` (true), by default the session's, or has closed the terminal
-    // (false). Fails the test, and stops the game, if it goes quiet first.
+    // Reads what the game shows until it has written, since the call, output
+    // ending in `prompt` (true), by default the session's, or has closed the
+    // terminal (false). Fails the test, and stops the game, if it goes quiet
+    // first.
     bool wait_for_prompt() { return wait_for_prompt(prompt); }
     bool wait_for_prompt(const std::string &prompt)
     {
@@ -237,7 +124,8 @@ protected:
                 deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0 ||
                 poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 10000))) != 1) {
-                ADD_FAILURE() << "the game waits without showing its prompt";
+                ADD_FAILURE() << "the game waits without showing " << visible(prompt) << "; shown: "
+                              << visible(seen.substr(from));
                 kill(-game, SIGKILL);
                 bool shell_hung = false;
                 end_of(pid, std::chrono::steady_clock::now(), shell_hung);
@@ -296,186 +184,97 @@ protected:
     std::string seen; // every byte the terminal has shown
 };
 
-struct TerminalGame {
-    const char *name;
-    std::vector<std::string> args;
-    std::vector<const char *> terms; // each game is played at each
-    std::vector<std::string> moves;  // one line typed, or shown by the computer, at each prompt
-    std::vector<std::string> grids;  // the board before each move, then the final one
-    std::string verdict;             // as the terminal shows the end of the game
+// What is done at the terminal once it has shown, since the step before,
+// output that ends in `wait` (written as the game writes it, with line feeds):
+// `keys` typed, then `signal` sent to the game, if any.
+struct Step {
+    std::string wait;
+    std::string keys;
+    int signal = 0;
 };
+
+// A game at a terminal: how it is started, what is done as it goes, all that
+// the terminal shows (as the game writes it: its line feeds, the keys as they
+// echo), and the exit status.
+struct Case {
+    std::string name;
+    Session session;
+    std::vector<Step> steps;
+    std::string shown;
+    int status;
+};
+
+// A whole game between two players, or against the computer (`args`), at
+// terminal `term`: the `moves` typed, or shown by the computer, at each
+// prompt, the `grids` before each move and the final one, and the verdict as
+// the terminal shows it. Every board comes on a cleared screen (none on a
+// dumb terminal), each prompt is shown before the game waits, typed answers
+// echo where the prompt left the cursor, the board after a computer's move
+// says where it went, and a person is told how to type on the game's own
+// screens; the last board and the verdict stay on the terminal's own screen.
+Case whole_game(const std::string &name, const std::vector<std::string> &args, const char *term,
+                const std::vector<std::string> &moves, const std::vector<std::string> &grids,
+                const std::string &verdict)
+{
+    Case c{name + "_" + term, with(args, term), {}, "", 0};
+    const std::string wipe = std::string(term) == "dumb" ? "" : clear;
+    const char computer = args.empty() ? ' ' : args[1][0];
+    // The board before move i, and after the last.
+    auto board = [&](size_t i) {
+        if (computer == ' ')
+            return screen(grids[i]);
+        if (i > 0 && (i - 1) % 2 == (computer == 'X' ? 0 : 1))
+            return after_computer(grids[i], computer, std::stoi(moves[i - 1]));
+        return screen(grids[i], computer == 'X' ? computer_x : computer_o);
+    };
+    const std::string own = wipe.empty() ? "" : enter, back = wipe.empty() ? "" : leave;
+    std::string want = own + (computer == ' ' ? title : title_alone);
+    for (size_t i = 0; i < moves.size(); i++) {
+        const char mover = i % 2 == 0 ? 'X' : 'O';
+        const std::string &prompt = computer == ' '     ? (mover == 'X' ? p1 : p2)
+                                    : mover == computer ? (mover == 'X' ? its_x : its_o)
+                                                        : (mover == 'X' ? you_x : you_o);
+        if (mover != computer)
+            c.steps.push_back({prompt.substr(1), moves[i] + "\n"});
+        want += join({wipe, board(i), computer != ' ' && mover != computer ? help : "", prompt,
+                      moves[i], "\n"});
+    }
+    c.shown = join({want, back, board(moves.size()), verdict});
+    return c;
+}
 
 // A win's message gets its line ended so that the shell's prompt starts on a new
 // line; the draw's already ends with one and gets no blank line after it. A
 // terminal that calls itself dumb gets no control codes. The computer's moves
 // read as typed ones.
-const TerminalGame terminal_games[] = {
-    {"Win",
-     {},
-     {"xterm", "dumb"},
-     {"1", "4", "2", "5", "3"},
-     {"123456789", "X23456789", "X23O56789", "XX3O56789", "XX3OO6789", "XXXOO6789"},
-     x_wins + "\n"},
-    {"Draw",
-     {},
-     {"xterm"},
-     {"1", "2", "3", "5", "4", "6", "8", "7", "9"},
-     {"123456789", "X23456789", "XO3456789", "XOX456789", "XOX4O6789", "XOXXO6789", "XOXXOO789",
-      "XOXXOO7X9", "XOXXOOOX9", "XOXXOOOXX"},
-     drawn},
-    {"ComputerOpens",
-     {"--computer", "X", "--seed", "7"},
-     {"xterm"},
-     {"9", "5", "2", "4", "6", "8", "3"},
-     {"123456789", "12345678X", "1234O678X", "1X34O678X", "1X3OO678X", "1X3OOX78X", "1X3OOX7OX",
-      "1XXOOX7OX"},
-     you_lost + "\n"},
+const Case whole_games[] = {
+    whole_game("Win", {}, "xterm", {"1", "4", "2", "5", "3"},
+               {"123456789", "X23456789", "X23O56789", "XX3O56789", "XX3OO6789", "XXXOO6789"},
+               x_wins + "\n"),
+    whole_game("Win", {}, "dumb", {"1", "4", "2", "5", "3"},
+               {"123456789", "X23456789", "X23O56789", "XX3O56789", "XX3OO6789", "XXXOO6789"},
+               x_wins + "\n"),
+    whole_game("Draw", {}, "xterm", {"1", "2", "3", "5", "4", "6", "8", "7", "9"},
+               {"123456789", "X23456789", "XO3456789", "XOX456789", "XOX4O6789", "XOXXO6789",
+                "XOXXOO789", "XOXXOO7X9", "XOXXOOOX9", "XOXXOOOXX"},
+               drawn),
+    whole_game("ComputerOpens", {"--computer", "X", "--seed", "7"}, "xterm",
+               {"9", "5", "2", "4", "6", "8", "3"},
+               {"123456789", "12345678X", "1234O678X", "1X34O678X", "1X3OO678X", "1X3OOX78X",
+                "1X3OOX7OX", "1XXOOX7OX"},
+               you_lost + "\n"),
 };
 
-// Each game of the table with each terminal it is played at.
-std::vector<std::pair<TerminalGame, const char *>> every_game_at_each_terminal()
+// A session with its terminal left non-blocking, as some programs leave it.
+Session nonblocking()
 {
-    std::vector<std::pair<TerminalGame, const char *>> all;
-    for (const TerminalGame &g : terminal_games)
-        for (const char *term : g.terms)
-            all.emplace_back(g, term);
-    return all;
+    Session s;
+    s.nonblocking = true;
+    return s;
 }
 
-// Every board comes on a cleared screen with the scrollback wiped too, each prompt
-// is shown before the game waits, typed answers echo where the prompt left the
-// cursor, the board after a computer's move says where it went, the verdict
-// leaves the cursor at the start of a line, and no other program is started to
-// clear the screen.
-TEST_F(Terminal, WholeGamesOnClearedScreens)
-{
-    for (const auto &played : every_game_at_each_terminal()) {
-        const TerminalGame &g = played.first;
-        const char *const term = played.second;
-        SCOPED_TRACE(std::string(g.name) + " at " + term);
-        start(with(g.args, term));
-        const std::string wipe = std::string(term) == "dumb" ? "" : clear;
-        const char computer = g.args.empty() ? ' ' : g.args[1][0];
-        // The board before move i, and after the last.
-        auto board = [&](size_t i) {
-            if (computer == ' ')
-                return screen(g.grids[i]);
-            if (i > 0 && (i - 1) % 2 == (computer == 'X' ? 0 : 1))
-                return after_computer(g.grids[i], computer, std::stoi(g.moves[i - 1]));
-            return screen(g.grids[i], computer == 'X' ? computer_x : computer_o);
-        };
-        const std::string own = wipe.empty() ? "" : enter, back = wipe.empty() ? "" : leave;
-        std::string want = own + (computer == ' ' ? title : title_alone);
-        for (size_t i = 0; i < g.moves.size(); i++) {
-            const char mover = i % 2 == 0 ? 'X' : 'O';
-            const std::string &prompt = computer == ' '     ? (mover == 'X' ? p1 : p2)
-                                        : mover == computer ? (mover == 'X' ? its_x : its_o)
-                                                            : (mover == 'X' ? you_x : you_o);
-            if (mover != computer) {
-                ASSERT_TRUE(wait_for_prompt(prompt.substr(1)));
-                type(g.moves[i] + "\n");
-            }
-            want += join({wipe, board(i), computer != ' ' && mover != computer ? help : "", prompt,
-                          g.moves[i], "\n"});
-        }
-        EXPECT_EQ(finish(), 0);
-        EXPECT_PRED_FORMAT2(same, on_terminal(join({want, back, board(g.moves.size()), g.verdict})),
-                            seen);
-    }
-    EXPECT_FALSE(marked()) << "the game started another program";
-}
-
-struct EndOfInput {
-    const char *name;
-    bool nonblocking;
-    std::vector<std::string> typed; // each at a new prompt
-    std::string shown;              // after the title
-};
-
-// clang-format off
-// The run ends on the terminal's own screen, where the last board and what the
-// game wrote after it (not what the terminal echoed) stand again.
-const EndOfInput ends[] = {
-    {"AtTheSecondPrompt", false, {"7\n", "\x04"},
-     join({clear, screen("123456789"), p1, "7\n", clear, screen("123456X89"), p2,
-           leave, screen("123456X89"), p2, "\n"})},
-    // Ctrl-D after a half-typed answer ends it as Enter does: it is refused,
-    // on a line of its own; the next Ctrl-D, now on an empty line, ends the
-    // game.
-    {"AfterHalfTypedLetters", false, {"abc\x04\x04"},
-     join({clear, screen("123456789"), p1, "abc\n", invalid, p1,
-           leave, screen("123456789"), p1, "\n", invalid, p1, "\n"})},
-    {"AfterAHalfTypedSign", false, {"+\x04\x04"},
-     join({clear, screen("123456789"), p1, "+\n", invalid, p1,
-           leave, screen("123456789"), p1, "\n", invalid, p1, "\n"})},
-    {"AfterAHalfTypedHugeNumber", false, {"99999999999\x04\x04"},
-     join({clear, screen("123456789"), p1, "99999999999\n", invalid, p1,
-           leave, screen("123456789"), p1, "\n", invalid, p1, "\n"})},
-    // A terminal left non-blocking is waited on for keys, but its end is final.
-    {"OnANonBlockingTerminal", true, {"7\n", "\x04"},
-     join({clear, screen("123456789"), p1, "7\n", clear, screen("123456X89"), p2,
-           leave, screen("123456X89"), p2, "\n"})},
-};
-// clang-format on
-
-// Ctrl-D on an empty line ends the game at once, with a message, not a verdict.
-TEST_F(Terminal, EndOfInputKeyStopsTheGame)
-{
-    for (const EndOfInput &e : ends) {
-        SCOPED_TRACE(e.name);
-        Session session;
-        session.nonblocking = e.nonblocking;
-        start(session);
-        for (const std::string &keys : e.typed) {
-            ASSERT_TRUE(wait_for_prompt());
-            type(keys);
-        }
-        EXPECT_EQ(finish(), 1);
-        EXPECT_PRED_FORMAT2(same, on_terminal(join({enter, title, e.shown, input_ended})), seen);
-    }
-}
-
-// Keys typed while the computer shows its move were typed blind: they are
-// dropped, mid-game and after the computer's last move, when the shell would
-// run them. Numbers typed earlier on one line, before the board they answer
-// was hidden, still count: 5 and then 9 here.
-TEST_F(Terminal, KeysTypedBlindAreDropped)
-{
-    start(with({"--computer=O", "--seed=42"}));
-    std::string want = enter + title_alone;
-    const struct {
-        const char *typed; // at the person's prompt, or "" when the line typed before answers it
-        const char *board, *reply; // then the board and the computer's move
-        const char *blind;         // typed while the computer's move is shown
-    } turns[] = {{"5 9", "1234X6789", "7", "3"},
-                 {"", "1234X6O8X", "1", "7"},
-                 {"6", "O234XXO8X", "4", "echo LEAKED"}};
-    std::string before = screen("123456789", computer_o);
-    for (const auto &t : turns) {
-        if (*t.typed != '\0') {
-            ASSERT_TRUE(wait_for_prompt(you_x.substr(1)));
-            type(std::string(t.typed) + "\n");
-        }
-        ASSERT_TRUE(wait_for_prompt(its_o.substr(1) + t.reply + "\r\n"));
-        type(std::string(t.blind) + "\n");
-        want +=
-            join({clear, before, help, you_x, *t.typed != '\0' ? std::string(t.typed) + "\n" : "",
-                  clear, screen(t.board, computer_o), its_o, t.reply, "\n", t.blind, "\n"});
-        std::string grid = t.board;
-        grid[std::stoi(t.reply) - 1] = 'O';
-        before = after_computer(grid, 'O', std::stoi(t.reply));
-    }
-    EXPECT_EQ(finish(), 0);
-    EXPECT_PRED_FORMAT2(same, on_terminal(join({want, leave, before, you_lost, "\n"})), seen);
-}
-
-struct BetweenGames {
-    const char *name;
-    std::vector<std::pair<std::string, std::string>> typed; // what to wait for, then the keys
-    std::string shown;                                      // after the first game's verdict
-    int status;
-};
-
+// The first of two games, 1 4 2 5 3 typed at its first prompt, echoed as `typed`.
+std::string first_of_two(const std::string &typed);
 const std::string game_1 = "\tGame 1 of 2 - Player - 1: 0, Player - 2: 0, draws: 0\n";
 const std::string first_score = "\tAfter game 1 of 2 - Player - 1: 1, Player - 2: 0, draws: 0\n";
 const std::string after_first = first_score + question(2, 2);
@@ -491,61 +290,8 @@ const std::string game_2_left = leave + game_2_board; // its screen, again on th
 const std::string no_next_game = "tictactoe: input ended before the next game\n";
 const std::string stopped_after_1 = "\n\tGame stopped.\n\tFinal score after 1 of 2 games - Player "
                                     "- 1: 1, Player - 2: 0, draws: 0\n";
+const std::string first_game_won = "1 4 2 5 3\n"; // at the first prompt of two games
 
-// clang-format off
-const BetweenGames between_games[] = {
-    // The 7 left on the first game's line does not answer the question.
-    {"EnterStartsTheNext", {{"turn : ", "1 4 2 5 3 7\n"}, {asked, "\n"}, {"turn : ", "\x04"}},
-     join({after_first, "\n", next_game, game_2_left, "\n", input_ended}), 1},
-    // The whole line typed answers the question, and none of it is a move.
-    {"ALineTypedAnswersIt", {{"turn : ", "1 4 2 5 3\n"}, {asked, "37\n"}, {"turn : ", "\x04"}},
-     join({after_first, "37\n", next_game, game_2_left, "\n", input_ended}), 1},
-    // An Enter, or a q, typed before the question is shown was typed blind.
-    {"EnterTypedBeforeItIsDropped", {{"turn : ", "1 4 2 5 3\n\n"}, {asked, "\x04"}},
-     join({after_first, "\n", no_next_game}), 1},
-    {"QTypedBeforeItIsDropped", {{"turn : ", "1 4 2 5 3\nq\n"}, {asked, "\x04"}},
-     join({after_first, "\n", no_next_game}), 1},
-    // A word that begins with q stops the run, at the question or at a prompt.
-    {"QAtTheQuestion", {{"turn : ", "1 4 2 5 3\n"}, {asked, "q\n"}},
-     join({after_first, "q\n", stopped_after_1}), 0},
-    {"QuitAtAPrompt", {{"turn : ", "1 4 2 5 3\n"}, {asked, "\n"}, {"turn : ", "Quit\n"}},
-     join({after_first, "\n", next_game, "Quit\n", game_2_left, stopped_after_1}), 0},
-    {"EndOfInputAtTheQuestion", {{"turn : ", "1 4 2 5 3\n"}, {asked, "\x04"}},
-     join({after_first, "\n", no_next_game}), 1},
-    {"CapitalQAtTheQuestion", {{"turn : ", "1 4 2 5 3\n"}, {asked, "Q\n"}},
-     join({after_first, "Q\n", stopped_after_1}), 0},
-    // b asks for the board only by ear: on the screen, it starts the next game.
-    {"BAtTheQuestionStartsTheNext", {{"turn : ", "1 4 2 5 3\n"}, {asked, "b\n"}, {"turn : ", "\x04"}},
-     join({after_first, "b\n", next_game, game_2_left, "\n", input_ended}), 1},
-    // A blank before the q is no Enter.
-    {"BlankThenQAtTheQuestion", {{"turn : ", "1 4 2 5 3\n"}, {asked, " q\n"}},
-     join({after_first, " q\n", stopped_after_1}), 0},
-    // Ctrl-D after keys ends the answer as Enter does: the last move, the q at
-    // the question, a move, the q at a prompt.
-    // Each reply then starts on a line of its own.
-    {"CtrlDEndsTheLastMoveAndQ", {{"turn : ", "1 4 2 5 3\x04"}, {asked, "q\x04"}},
-     join({after_first, "q\n", stopped_after_1}), 0},
-    {"CtrlDEndsAMoveAndQ", {{"turn : ", "1 4 2 5 3\n"}, {asked, "\n"}, {"turn : ", "5\x04"},
-                            {"turn : ", "q\x04"}},
-     join({after_first, "\n", next_game, "5\n", clear, game_2("1234X6789"), p2, "q\n",
-           leave, game_2("1234X6789"), p2, "\n", stopped_after_1}), 0},
-};
-// clang-format on
-
-// What the terminal shows of `keys`: the end-of-input key echoes nothing, and
-// after keys the game ends their line itself.
-std::string echo(const std::string &keys)
-{
-    std::string shown;
-    for (const char c : keys)
-        if (c != '\x04')
-            shown += c;
-        else if (!shown.empty() && shown.back() != '\n')
-            shown += '\n';
-    return shown;
-}
-
-// The first of two games, 1 4 2 5 3 typed at its first prompt, echoed as `typed`.
 std::string first_of_two(const std::string &typed)
 {
     auto board = [](const char *grid) { return screen(grid, two_players, game_1) + help; };
@@ -573,32 +319,6 @@ std::string first_of_two(const std::string &typed)
                  "\n"});
 }
 
-// With several games at a terminal, the next waits for Enter, pressed after the
-// question: what was read or typed before does not count.
-TEST_F(Terminal, NextGameWaitsForEnter)
-{
-    for (const BetweenGames &b : between_games) {
-        SCOPED_TRACE(b.name);
-        start(with({"--games=2"}));
-        for (const auto &[wait, keys] : b.typed) {
-            ASSERT_TRUE(wait_for_prompt(wait));
-            type(keys);
-        }
-        EXPECT_EQ(finish(), b.status);
-        EXPECT_PRED_FORMAT2(same, on_terminal(first_of_two(echo(b.typed[0].second)) + b.shown),
-                            seen);
-    }
-}
-
-struct Replies {
-    const char *name;
-    std::vector<std::string> args;
-    const char *term;
-    std::vector<std::pair<std::string, std::string>> typed; // what to wait for, then the keys
-    std::string shown;                                      // all of it
-    int status;
-};
-
 using ear::side;
 
 // By ear, the first of two games, 1 4 2 5 3 typed at its first prompt, to its score.
@@ -611,12 +331,123 @@ const std::string first_of_two_by_ear =
           ear::prompt(side::player_1, 'X'), ear::move(side::player_1, 'X', 3),
           ear::wins(side::player_1, "123"), ear::after(1, 2, ear::score(1, 0, 0))});
 
+const std::string board_0 = screen("123456789");
+// The board after the computer, playing X, opens with box 9, and the help under it.
+const std::string opened_with_9 = after_computer("12345678X", 'X', 9) + help;
+const std::string back_at_1 = board_0 + p1; // what the screen shows at the first prompt
+std::string stopped_by(int signal)
+{
+    return "[stopped by signal " + std::to_string(signal) + "]\n";
+}
+// A session in the background, or with Ctrl-Z ignored.
+Session in_background(const std::vector<std::string> &args, const char *term)
+{
+    Session s = with(args, term);
+    s.background = true;
+    return s;
+}
+Session stop_ignored()
+{
+    Session s;
+    s.stop_ignored = true;
+    return s;
+}
+
 // clang-format off
-const Replies replies[] = {
+const Case cases[] = {
+    // Ctrl-D on an empty line ends the game at once, with a message, not a
+    // verdict. The run ends on the terminal's own screen, where the last board
+    // and what the game wrote after it (not what the terminal echoed) stand
+    // again.
+    {"EndAtTheSecondPrompt", {}, {{"turn : ", "7\n"}, {"turn : ", "\x04"}},
+     join({enter, title, clear, screen("123456789"), p1, "7\n", clear, screen("123456X89"), p2,
+           leave, screen("123456X89"), p2, "\n", input_ended}), 1},
+    // Ctrl-D after a half-typed answer ends it as Enter does: it is refused,
+    // on a line of its own; the next Ctrl-D, now on an empty line, ends the
+    // game.
+    {"EndAfterHalfTypedLetters", {}, {{"turn : ", "abc\x04\x04"}},
+     join({enter, title, clear, screen("123456789"), p1, "abc\n", invalid, p1,
+           leave, screen("123456789"), p1, "\n", invalid, p1, "\n", input_ended}), 1},
+    {"EndAfterAHalfTypedSign", {}, {{"turn : ", "+\x04\x04"}},
+     join({enter, title, clear, screen("123456789"), p1, "+\n", invalid, p1,
+           leave, screen("123456789"), p1, "\n", invalid, p1, "\n", input_ended}), 1},
+    {"EndAfterAHalfTypedHugeNumber", {}, {{"turn : ", "99999999999\x04\x04"}},
+     join({enter, title, clear, screen("123456789"), p1, "99999999999\n", invalid, p1,
+           leave, screen("123456789"), p1, "\n", invalid, p1, "\n", input_ended}), 1},
+    // A terminal left non-blocking is waited on for keys, but its end is final.
+    {"EndOnANonBlockingTerminal", nonblocking(), {{"turn : ", "7\n"}, {"turn : ", "\x04"}},
+     join({enter, title, clear, screen("123456789"), p1, "7\n", clear, screen("123456X89"), p2,
+           leave, screen("123456X89"), p2, "\n", input_ended}), 1},
+
+    // Keys typed after an answer, before the computer's move is shown, are
+    // typed blind: they are dropped as its move ends, mid-game and after its
+    // last move, when the shell would run them; they are typed before the
+    // game reads them, so they wait for it whatever the machine's speed.
+    // Numbers typed earlier on the answer's own line still count: 5 and then
+    // 9 here.
+    {"KeysTypedBlindAreDropped", with({"--computer=O", "--seed=42"}),
+     {{you_x.substr(1), "5 9\n3\n"}, {"took box 1\n" + help + you_x, "6\necho LEAKED\n"}},
+     join({enter, title_alone, clear, screen("123456789", computer_o), help, you_x, "5 9\n3\n",
+           clear, screen("1234X6789", computer_o), its_o, "7\n",
+           clear, after_computer("1234X6O89", 'O', 7), help, you_x,
+           clear, screen("1234X6O8X", computer_o), its_o, "1\n",
+           clear, after_computer("O234X6O8X", 'O', 1), help, you_x, "6\necho LEAKED\n",
+           clear, screen("O234XXO8X", computer_o), its_o, "4\n",
+           leave, after_computer("O23OXXO8X", 'O', 4), you_lost, "\n"}), 0},
+
+    // With several games at a terminal, the next waits for Enter, pressed
+    // after the question: what was read or typed before does not count.
+    // The 7 left on the first game's line does not answer the question.
+    {"EnterStartsTheNext", with({"--games=2"}),
+     {{"turn : ", "1 4 2 5 3 7\n"}, {asked, "\n"}, {"turn : ", "\x04"}},
+     join({first_of_two("1 4 2 5 3 7\n"), after_first, "\n", next_game, game_2_left, "\n",
+           input_ended}), 1},
+    // The whole line typed answers the question, and none of it is a move.
+    {"ALineTypedAnswersIt", with({"--games=2"}),
+     {{"turn : ", first_game_won}, {asked, "37\n"}, {"turn : ", "\x04"}},
+     join({first_of_two(first_game_won), after_first, "37\n", next_game, game_2_left, "\n",
+           input_ended}), 1},
+    // An Enter, or a q, typed before the question is shown was typed blind.
+    {"EnterTypedBeforeItIsDropped", with({"--games=2"}),
+     {{"turn : ", "1 4 2 5 3\n\n"}, {asked, "\x04"}},
+     join({first_of_two("1 4 2 5 3\n\n"), after_first, "\n", no_next_game}), 1},
+    {"QTypedBeforeItIsDropped", with({"--games=2"}), {{"turn : ", "1 4 2 5 3\nq\n"}, {asked, "\x04"}},
+     join({first_of_two("1 4 2 5 3\nq\n"), after_first, "\n", no_next_game}), 1},
+    // A word that begins with q stops the run, at the question or at a prompt.
+    {"QAtTheQuestion", with({"--games=2"}), {{"turn : ", first_game_won}, {asked, "q\n"}},
+     join({first_of_two(first_game_won), after_first, "q\n", stopped_after_1}), 0},
+    {"QuitAtAPrompt", with({"--games=2"}),
+     {{"turn : ", first_game_won}, {asked, "\n"}, {"turn : ", "Quit\n"}},
+     join({first_of_two(first_game_won), after_first, "\n", next_game, "Quit\n", game_2_left,
+           stopped_after_1}), 0},
+    {"EndOfInputAtTheQuestion", with({"--games=2"}), {{"turn : ", first_game_won}, {asked, "\x04"}},
+     join({first_of_two(first_game_won), after_first, "\n", no_next_game}), 1},
+    {"CapitalQAtTheQuestion", with({"--games=2"}), {{"turn : ", first_game_won}, {asked, "Q\n"}},
+     join({first_of_two(first_game_won), after_first, "Q\n", stopped_after_1}), 0},
+    // b asks for the board only by ear: on the screen, it starts the next game.
+    {"BAtTheQuestionStartsTheNext", with({"--games=2"}),
+     {{"turn : ", first_game_won}, {asked, "b\n"}, {"turn : ", "\x04"}},
+     join({first_of_two(first_game_won), after_first, "b\n", next_game, game_2_left, "\n",
+           input_ended}), 1},
+    // A blank before the q is no Enter.
+    {"BlankThenQAtTheQuestion", with({"--games=2"}), {{"turn : ", first_game_won}, {asked, " q\n"}},
+     join({first_of_two(first_game_won), after_first, " q\n", stopped_after_1}), 0},
+    // Ctrl-D after keys ends the answer as Enter does, and each reply then
+    // starts on a line of its own: the last move, the q at the question, a
+    // move, the q at a prompt.
+    {"CtrlDEndsTheLastMoveAndQ", with({"--games=2"}),
+     {{"turn : ", "1 4 2 5 3\x04"}, {asked, "q\x04"}},
+     join({first_of_two(first_game_won), after_first, "q\n", stopped_after_1}), 0},
+    {"CtrlDEndsAMoveAndQ", with({"--games=2"}),
+     {{"turn : ", first_game_won}, {asked, "\n"}, {"turn : ", "5\x04"}, {"turn : ", "q\x04"}},
+     join({first_of_two(first_game_won), after_first, "\n", next_game, "5\n", clear,
+           game_2("1234X6789"), p2, "q\n", leave, game_2("1234X6789"), p2, "\n",
+           stopped_after_1}), 0},
+
     // By ear, the question names the next game; b there says the board and
     // asks again; q stops the run with the score of the games finished.
-    {"TheQuestionByEar", {"--accessible", "-g2"}, "xterm",
-     {{"X: ", "1 4 2 5 3\n"}, {ear::question(2, 2), "b\n"}, {ear::question(2, 2), "q\n"}},
+    {"TheQuestionByEar", with({"--accessible", "-g2"}),
+     {{"X: ", first_game_won}, {ear::question(2, 2), "b\n"}, {ear::question(2, 2), "q\n"}},
      join({first_of_two_by_ear,
            ear::question(2, 2), "b\n",
            ear::board("XXXOO6789", side::player_1, side::player_2, 0, 0, ear::score(1, 0, 0)),
@@ -624,51 +455,124 @@ const Replies replies[] = {
            ear::stopped_after(1, 2, ear::score(1, 0, 0))}), 0},
     // With the marks swapped after every game, b at the question says who
     // plays which mark in the next.
-    {"TheNextMarksByEar", {"--accessible", "-g2", "-a"}, "xterm",
-     {{"X: ", "1 4 2 5 3\n"}, {ear::question(2, 2), "b\n"}, {ear::question(2, 2), "q\n"}},
+    {"TheNextMarksByEar", with({"--accessible", "-g2", "-a"}),
+     {{"X: ", first_game_won}, {ear::question(2, 2), "b\n"}, {ear::question(2, 2), "q\n"}},
      join({first_of_two_by_ear,
            ear::question(2, 2), "b\n",
            ear::board("XXXOO6789", side::player_2, side::player_1, 0, 0, ear::score(1, 0, 0)),
            ear::question(2, 2), "q\n", ear::stopped_after(1, 2, ear::score(1, 0, 0))}), 0},
     // Enter alone, or blanks, at a prompt: the prompt again.
-    {"EmptyLinesByEar", {"--accessible"}, "xterm", {{"X: ", "\n"}, {"X: ", "  \n"}, {"X: ", "q\n"}},
+    {"EmptyLinesByEar", with({"--accessible"}), {{"X: ", "\n"}, {"X: ", "  \n"}, {"X: ", "q\n"}},
      join({ear::opening(), ear::start(side::player_1, side::player_2),
            ear::prompt(side::player_1, 'X'), "\n", ear::prompt(side::player_1, 'X'), "  \n",
            ear::prompt(side::player_1, 'X'), "q\n", ear::stopped}), 0},
     // Ctrl-D after an answer ends it as Enter does, and the reply starts on a
     // line of its own: a move, b, q.
-    {"CtrlDByEar", {"--accessible"}, "xterm",
-     {{"X: ", "5\x04"}, {"O: ", "b\x04"}, {"O: ", "q\x04"}},
+    {"CtrlDByEar", with({"--accessible"}), {{"X: ", "5\x04"}, {"O: ", "b\x04"}, {"O: ", "q\x04"}},
      join({ear::opening(), ear::start(side::player_1, side::player_2),
            ear::prompt(side::player_1, 'X'), "5\n", ear::move(side::player_1, 'X', 5),
            ear::prompt(side::player_2, 'O'), "b\n",
            ear::board("1234X6789", side::player_1, side::player_2),
            ear::prompt(side::player_2, 'O'), "q\n", ear::stopped}), 0},
-    {"CtrlDAtTheQuestionByEar", {"--accessible", "-g2"}, "xterm",
-     {{"X: ", "1 4 2 5 3\n"}, {ear::question(2, 2), "q\x04"}},
+    {"CtrlDAtTheQuestionByEar", with({"--accessible", "-g2"}),
+     {{"X: ", first_game_won}, {ear::question(2, 2), "q\x04"}},
      join({first_of_two_by_ear,
            ear::question(2, 2), "q\n", ear::stopped_after(1, 2, ear::score(1, 0, 0))}), 0},
     // On a dumb terminal, where boards follow one another, the same.
-    {"CtrlDOnADumbTerminal", {}, "dumb", {{"turn : ", "5\x04"}, {"turn : ", "q\x04"}},
+    {"CtrlDOnADumbTerminal", with({}, "dumb"), {{"turn : ", "5\x04"}, {"turn : ", "q\x04"}},
      join({title, screen("123456789"), p1, "5\n", screen("1234X6789"), p2, "q\n", stopped}), 0},
+
+    // After a stop of any kind, the game, back in the foreground, shows its
+    // screen again from the top. Ctrl-Z stops the game by SIGTSTP, on the
+    // terminal's own screen; fg brings its screen back, cleared first,
+    // prompt included.
+    {"CtrlZ", {}, {{"turn : ", "\x1a"}, {stopped_by(SIGTSTP) + enter + clear + back_at_1, "q\n"}},
+     join({enter, title, clear, back_at_1, "^Z", leave, stopped_by(SIGTSTP),
+           enter, clear, back_at_1, "q\n", leave, back_at_1, stopped}), 0},
+    // SIGSTOP cannot be caught: the continue alone brings the screen back.
+    {"Sigstop", {}, {{"turn : ", "", SIGSTOP}, {stopped_by(SIGSTOP) + clear + back_at_1, "q\n"}},
+     join({enter, title, clear, back_at_1, stopped_by(SIGSTOP),
+           clear, back_at_1, "q\n", leave, back_at_1, stopped}), 0},
+    // A terminal without an alternate screen, or that gives no name, is cleared.
+    {"CtrlZOnLinux", with({}, "linux"),
+     {{"turn : ", "\x1a"}, {stopped_by(SIGTSTP) + clear + back_at_1, "q\n"}},
+     join({title, clear, back_at_1, "^Z", stopped_by(SIGTSTP), clear, back_at_1, "q\n", stopped}), 0},
+    {"CtrlZWithNoTerm", with({}, nullptr),
+     {{"turn : ", "\x1a"}, {stopped_by(SIGTSTP) + clear + back_at_1, "q\n"}},
+     join({title, clear, back_at_1, "^Z", stopped_by(SIGTSTP), clear, back_at_1, "q\n", stopped}), 0},
+    // A dumb terminal is never cleared: the prompt is written again.
+    {"CtrlZOnDumb", with({}, "dumb"),
+     {{"turn : ", "\x1a"}, {stopped_by(SIGTSTP) + p1.substr(1), "q\n"}},
+     join({title, back_at_1, "^Z", stopped_by(SIGTSTP), p1.substr(1), "q\n", stopped}), 0},
+    // At the question between games, on the terminal's own screen, the question again.
+    {"CtrlZAtTheQuestion", with({"--games=2"}),
+     {{"turn : ", first_game_won}, {asked, "\x1a"}, {stopped_by(SIGTSTP) + question(2, 2), "q\n"}},
+     join({first_of_two(first_game_won), after_first, "^Z", stopped_by(SIGTSTP),
+           question(2, 2), "q\n", stopped_after_1}), 0},
+    // Played by ear: the prompt again, nothing more.
+    {"CtrlZPlayedByEar", with({"--accessible"}),
+     {{"X: ", "\x1a"}, {stopped_by(SIGTSTP) + ear::prompt(side::player_1, 'X'), "q\n"}},
+     join({ear::opening(), ear::start(side::player_1, side::player_2),
+           ear::prompt(side::player_1, 'X'), "^Z", stopped_by(SIGTSTP),
+           ear::prompt(side::player_1, 'X'), "q\n", ear::stopped}), 0},
+    // In the background, plain text, until its read stops it (SIGTTIN) and fg
+    // brings it to the foreground, on its own screen.
+    {"InTheBackground", in_background({}, "xterm"),
+     {{stopped_by(SIGTTIN) + enter + clear + back_at_1, "q\n"}},
+     join({title, back_at_1, stopped_by(SIGTTIN), enter, clear, back_at_1, "q\n", leave, back_at_1,
+           stopped}), 0},
+    // Nor codes that colour or clear: the computer's move is shown, and the
+    // game stops only to read (SIGTTIN), not to write (SIGTTOU). Brought to
+    // the foreground, it shows its screen as it would have drawn it there,
+    // colours included.
+    {"InTheBackgroundTheComputerOpens", in_background({"-cX", "-s7", "--color=always"}, "linux"),
+     {{stopped_by(SIGTTIN) + clear + painted_screen("12345678X", "", computer_x) +
+           "\tComputer [X] took box 9\n" + help + you_o, "q\n"}},
+     join({title_alone, screen("123456789", computer_x), its_x, "9\n", opened_with_9, you_o,
+           stopped_by(SIGTTIN), clear, painted_screen("12345678X", "", computer_x),
+           "\tComputer [X] took box 9\n", help, you_o, "q\n", stopped}), 0},
+    // A Ctrl-Z ignored when the game started stays ignored: the game goes on.
+    {"CtrlZIgnored", stop_ignored(), {{"turn : ", "\x1a"}, {"^Z", "q\n"}},
+     join({enter, title, clear, back_at_1, "^Z", "q\n", leave, back_at_1, stopped}), 0},
 };
 // clang-format on
 
-// What the game writes in reply to keys typed at the terminal starts where
-// they leave the cursor, or, after Ctrl-D, on a line of its own.
-TEST_F(Terminal, Replies)
+// Every case of the tables.
+std::vector<Case> all_cases()
 {
-    for (const Replies &r : replies) {
-        SCOPED_TRACE(r.name);
-        start(with(r.args, r.term));
-        for (const auto &[wait, keys] : r.typed) {
-            ASSERT_TRUE(wait_for_prompt(wait));
-            type(keys);
-        }
-        EXPECT_EQ(finish(), r.status);
-        EXPECT_PRED_FORMAT2(same, on_terminal(r.shown), seen);
-    }
+    std::vector<Case> all(std::begin(whole_games), std::end(whole_games));
+    all.insert(all.end(), std::begin(cases), std::end(cases));
+    return all;
 }
+
+class AtATerminal : public Terminal, public testing::WithParamInterface<Case> {};
+
+// A failing case is named, not shown as bytes.
+void PrintTo(const Case &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+// Each case shows what it should, byte for byte, and ends as it should; no
+// other program is started to clear the screen.
+TEST_P(AtATerminal, ShowsWhatItShould)
+{
+    const Case &c = GetParam();
+    start(c.session);
+    for (const Step &s : c.steps) {
+        ASSERT_TRUE(wait_for_prompt(on_terminal(s.wait)));
+        if (!s.keys.empty())
+            type(s.keys);
+        if (s.signal != 0)
+            kill(-game, s.signal);
+    }
+    EXPECT_EQ(finish(), c.status);
+    EXPECT_PRED_FORMAT2(same, on_terminal(c.shown), seen);
+    EXPECT_FALSE(marked()) << "the game started another program";
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, AtATerminal, testing::ValuesIn(all_cases()),
+                         [](const auto &info) { return info.param.name; });
 
 // Moves that come from a file while the screen is a terminal are all played:
 // no question between games waits for an Enter that only the file could give,
@@ -709,114 +613,6 @@ TEST_F(Terminal, ASignalLeavesTheRestOfAFile)
     }
 }
 
-} // namespace
-
-namespace {
-
-// How a game is stopped: Ctrl-Z typed, SIGSTOP sent, by its own read of the
-// terminal in the background (SIGTTIN), or not at all: Ctrl-Z typed where the
-// game was started with it ignored.
-enum class How { ctrl_z, sigstop, reading, ctrl_z_ignored };
-
-struct Stop {
-    const char *name;
-    std::vector<std::string> args;
-    const char *term;
-    bool background;    // started as a job in the background
-    std::string before; // typed at the first prompt, if anything
-    std::string wait;   // what the game shows when the stop comes
-    How how;
-    std::string shown; // all of it, once q ends the run at the prompt or question shown again
-};
-
-const std::string board_0 = screen("123456789");
-// The board after the computer, playing X, opens with box 9, and the help under it.
-const std::string opened_with_9 = after_computer("12345678X", 'X', 9) + help;
-const std::string back_at_1 = board_0 + p1; // what the screen shows at the first prompt
-std::string stopped_by(int signal)
-{
-    return "[stopped by signal " + std::to_string(signal) + "]\n";
-}
-
-// clang-format off
-const Stop stops[] = {
-    // Ctrl-Z stops the game by SIGTSTP, on the terminal's own screen; fg
-    // brings its screen back, cleared first, prompt included.
-    {"CtrlZ", {}, "xterm", false, "", "turn : ", How::ctrl_z,
-     join({enter, title, clear, back_at_1, "^Z", leave, stopped_by(SIGTSTP),
-           enter, clear, back_at_1, "q\n", leave, back_at_1, stopped})},
-    // SIGSTOP cannot be caught: the continue alone brings the screen back.
-    {"Sigstop", {}, "xterm", false, "", "turn : ", How::sigstop,
-     join({enter, title, clear, back_at_1, stopped_by(SIGSTOP),
-           clear, back_at_1, "q\n", leave, back_at_1, stopped})},
-    // A terminal without an alternate screen, or that gives no name, is cleared.
-    {"CtrlZOnLinux", {}, "linux", false, "", "turn : ", How::ctrl_z,
-     join({title, clear, back_at_1, "^Z", stopped_by(SIGTSTP), clear, back_at_1, "q\n", stopped})},
-    {"CtrlZWithNoTerm", {}, nullptr, false, "", "turn : ", How::ctrl_z,
-     join({title, clear, back_at_1, "^Z", stopped_by(SIGTSTP), clear, back_at_1, "q\n", stopped})},
-    // A dumb terminal is never cleared: the prompt is written again.
-    {"CtrlZOnDumb", {}, "dumb", false, "", "turn : ", How::ctrl_z,
-     join({title, back_at_1, "^Z", stopped_by(SIGTSTP), p1.substr(1), "q\n", stopped})},
-    // At the question between games, on the terminal's own screen, the question again.
-    {"CtrlZAtTheQuestion", {"--games=2"}, "xterm", false, "1 4 2 5 3\n", asked, How::ctrl_z,
-     join({first_of_two("1 4 2 5 3\n"), after_first, "^Z", stopped_by(SIGTSTP),
-           question(2, 2), "q\n", stopped_after_1})},
-    // Played by ear: the prompt again, nothing more.
-    {"CtrlZPlayedByEar", {"--accessible"}, "xterm", false, "", "X: ", How::ctrl_z,
-     join({ear::opening(), ear::start(ear::side::player_1, ear::side::player_2),
-           ear::prompt(ear::side::player_1, 'X'), "^Z", stopped_by(SIGTSTP),
-           ear::prompt(ear::side::player_1, 'X'), "q\n", ear::stopped})},
-    // In the background, plain text, until its read stops it (SIGTTIN) and fg
-    // brings it to the foreground, on its own screen.
-    {"InTheBackground", {}, "xterm", true, "", "turn : ", How::reading,
-     join({title, back_at_1, stopped_by(SIGTTIN), enter, clear, back_at_1, "q\n", leave, back_at_1,
-           stopped})},
-    // Nor codes that colour or clear: the computer's move is shown, and the
-    // game stops only to read (SIGTTIN), not to write (SIGTTOU). Brought to
-    // the foreground, it shows its screen as it would have drawn it there,
-    // colours included.
-    {"InTheBackgroundTheComputerOpens", {"-cX", "-s7", "--color=always"}, "linux", true, "",
-     "turn [O] : ", How::reading,
-     join({title_alone, screen("123456789", computer_x), its_x, "9\n", opened_with_9, you_o,
-           stopped_by(SIGTTIN), clear, painted_screen("12345678X", "", computer_x),
-           "\tComputer [X] took box 9\n", help, you_o, "q\n", stopped})},
-    // A Ctrl-Z ignored when the game started stays ignored: the game goes on.
-    {"CtrlZIgnored", {}, "xterm", false, "", "turn : ", How::ctrl_z_ignored,
-     join({enter, title, clear, back_at_1, "^Z", "q\n", leave, back_at_1, stopped})},
-};
-// clang-format on
-
-// After a stop of any kind, the game, back in the foreground, shows its
-// screen again from the top.
-TEST_F(Terminal, ComesBackFromTheTop)
-{
-    for (const Stop &s : stops) {
-        SCOPED_TRACE(s.name);
-        Session session = with(s.args, s.term);
-        session.background = s.background;
-        session.stop_ignored = s.how == How::ctrl_z_ignored;
-        start(session);
-        if (!s.before.empty()) {
-            ASSERT_TRUE(wait_for_prompt());
-            type(s.before);
-        }
-        ASSERT_TRUE(wait_for_prompt(s.wait));
-        if (s.how == How::ctrl_z || s.how == How::ctrl_z_ignored)
-            type("\x1a");
-        else if (s.how == How::sigstop)
-            kill(-game, SIGSTOP);
-        const size_t before = seen.size();
-        // Shown again after the stop; in the background, where the read stops
-        // the game, that may come with the first prompt, in one read.
-        while (s.how != How::ctrl_z_ignored &&
-               (seen.find("[stopped", s.background ? 0 : before) == std::string::npos ||
-                seen.compare(seen.size() - s.wait.size(), s.wait.size(), s.wait) != 0))
-            ASSERT_TRUE(wait_for_prompt(""));
-        type("q\n");
-        EXPECT_EQ(finish(), 0);
-        EXPECT_PRED_FORMAT2(same, on_terminal(s.shown), seen);
-    }
-}
 
 // A game in the background, its moves from a pipe, stopped by SIGSTOP and
 // continued there, as bg continues it: the continue finds it still in the
