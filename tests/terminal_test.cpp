@@ -124,8 +124,8 @@ protected:
                 deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0 ||
                 poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 10000))) != 1) {
-                ADD_FAILURE() << "the game waits without showing " << visible(prompt) << "; shown: "
-                              << visible(seen.substr(from));
+                ADD_FAILURE() << "the game waits without showing " << visible(prompt)
+                              << "; shown: " << visible(seen.substr(from));
                 kill(-game, SIGKILL);
                 bool shell_hung = false;
                 end_of(pid, std::chrono::steady_clock::now(), shell_hung);
@@ -613,7 +613,6 @@ TEST_F(Terminal, ASignalLeavesTheRestOfAFile)
     }
 }
 
-
 // A game in the background, its moves from a pipe, stopped by SIGSTOP and
 // continued there, as bg continues it: the continue finds it still in the
 // background, and it writes nothing of its screen.
@@ -649,8 +648,8 @@ std::vector<std::string> strace_of(std::vector<std::string> options)
 // The computer's move stays on the screen for a moment (a pause the system is
 // asked for, and strace sees) only where a person sees it: not by ear, where
 // it is said once, nor in the background. Keys typed before the move is seen,
-// or said, are dropped (tcflush, which strace sees as TCFLSH), but not from
-// the background, where it would stop the game. The computer opens; q then
+// or said, are dropped (tcflush, which strace sees as TCFLSH), once the pause
+// is over, but not from the background, where it would stop the game. The computer opens; q then
 // stops.
 TEST_F(Terminal, APauseAndKeysDroppedOnlyWhereTheComputersMoveIsSeen)
 {
@@ -689,16 +688,21 @@ TEST_F(Terminal, APauseAndKeysDroppedOnlyWhereTheComputersMoveIsSeen)
         EXPECT_NE(seen.find(c.prompt), std::string::npos) << visible(seen);
         std::ifstream traced(log);
         int pauses = 0, drops = 0;
+        bool dropped_before_the_pause = false;
         for (std::string line; std::getline(traced, line);) {
             // The game's pause: 0.8 s (a sanitizer's runtime sleeps too).
             pauses += line.find("nanosleep(") != std::string::npos &&
                               line.find("tv_nsec=800000000") != std::string::npos
                           ? 1
                           : 0;
-            drops += line.find("TCFLSH") != std::string::npos ? 1 : 0;
+            const bool drop = line.find("TCFLSH") != std::string::npos;
+            drops += drop ? 1 : 0;
+            dropped_before_the_pause = dropped_before_the_pause || (drop && pauses < c.pauses);
         }
         EXPECT_EQ(pauses, c.pauses) << visible(seen);
         EXPECT_EQ(drops, c.drops) << visible(seen);
+        // Keys typed while the move is shown are dropped too: after the pause.
+        EXPECT_FALSE(dropped_before_the_pause) << visible(seen);
     }
     std::remove(log);
 }
