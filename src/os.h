@@ -14,9 +14,9 @@ long os_read(char *buf, long size);
 // the count, or -1 on error; safe in a signal handler.
 long os_write(const char *buf, long size);
 // Reads a line typed at the terminal into `buf`: the count of its bytes up to
-// `size` (a longer line is read whole, the rest dropped), its line end
-// included unless Ctrl-D ended it; 0 at its end (Ctrl-D on an empty line, or
-// Ctrl-Z then Enter at a console); -1 on error.
+// `size` (a longer line is read whole, the rest dropped but its line end),
+// its line end included unless Ctrl-D ended it; 0 at its end (Ctrl-D on an
+// empty line, or Ctrl-Z then Enter at a console); -1 on error.
 long os_read_line(char *buf, long size);
 // Notes that the first `count` bytes of what os_read last read are used.
 void os_note_used(long count);

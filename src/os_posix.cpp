@@ -129,8 +129,10 @@ long os_read_line(char *buf, long size)
     long n = os_read(buf, size);
     for (char rest[256]; n == size && buf[size - 1] != '\n';) {
         const long more = os_read(rest, sizeof rest);
-        if (more <= 0 || rest[more - 1] == '\n')
+        if (more <= 0)
             break;
+        if (rest[more - 1] == '\n')
+            buf[size - 1] = '\n'; // the line end of a line too long to keep whole
     }
     return n;
 }

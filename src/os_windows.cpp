@@ -71,6 +71,8 @@ long os_read_line(char *buf, long size)
             ended = ended || (kept == 0 && chunk[i] == '\x1a');
             if (kept < size)
                 buf[kept++] = chunk[i];
+            else if (chunk[i] == '\n')
+                buf[size - 1] = '\n'; // the line end of a line too long to keep whole
             if (chunk[i] == '\n')
                 return ended ? 0 : kept;
         }

@@ -155,6 +155,7 @@ inline std::string question(int next, int games)
 
 // The messages on standard error by ear, the reason on a line of its own.
 inline const std::string input_ended = "tictactoe: input ended in a game\n";
+inline const std::string input_ended_between = "tictactoe: input ended between games\n";
 inline std::string unreadable(const std::string &reason)
 {
     return "tictactoe: cannot read input:\n" + reason + ".\n";

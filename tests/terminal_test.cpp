@@ -424,6 +424,12 @@ const Case cases[] = {
      join({first_of_two(first_game_won), after_first, "\n", no_next_game}), 1},
     {"CapitalQAtTheQuestion", with({"--games=2"}), {{"turn : ", first_game_won}, {asked, "Q\n"}},
      join({first_of_two(first_game_won), after_first, "Q\n", stopped_after_1}), 0},
+    // A line longer than the game reads at once is used up whole: none of it
+    // is a move in the next game.
+    {"ALongLineAtTheQuestion", with({"--games=2"}),
+     {{"turn : ", first_game_won}, {asked, std::string(300, 'x') + " 5\n"}, {"turn : ", "\x04"}},
+     join({first_of_two(first_game_won), after_first, std::string(300, 'x'), " 5\n", next_game,
+           game_2_left, "\n", input_ended}), 1},
     // b asks for the board only by ear: on the screen, it starts the next game.
     {"BAtTheQuestionStartsTheNext", with({"--games=2"}),
      {{"turn : ", first_game_won}, {asked, "b\n"}, {"turn : ", "\x04"}},
@@ -478,6 +484,27 @@ const Case cases[] = {
      {{"X: ", first_game_won}, {ear::question(2, 2), "q\x04"}},
      join({first_of_two_by_ear,
            ear::question(2, 2), "q\n", ear::stopped_after(1, 2, ear::score(1, 0, 0))}), 0},
+    // Enter after each kind of refusal is an empty line like any other: the
+    // prompt again.
+    {"EmptyLinesAfterRefusalsByEar", with({"--accessible"}),
+     {{"X: ", "x\n"}, {"X: ", "\n"}, {"X: ", "0\n"}, {"X: ", "\n"}, {"X: ", "5\n"},
+      {"O: ", "5\n"}, {"O: ", "\n"}, {"O: ", "q\n"}},
+     join({ear::opening(), ear::start(side::player_1, side::player_2),
+           ear::prompt(side::player_1, 'X'), "x\n", ear::not_a_box,
+           ear::prompt(side::player_1, 'X'), "\n",
+           ear::prompt(side::player_1, 'X'), "0\n", ear::not_a_box,
+           ear::prompt(side::player_1, 'X'), "\n",
+           ear::prompt(side::player_1, 'X'), "5\n", ear::move(side::player_1, 'X', 5),
+           ear::prompt(side::player_2, 'O'), "5\n", ear::taken('X', 5),
+           ear::prompt(side::player_2, 'O'), "\n",
+           ear::prompt(side::player_2, 'O'), "q\n", ear::stopped}), 0},
+    // By ear, the end of input in a game and between games, each in its own words.
+    {"EndAtAPromptByEar", with({"--accessible"}), {{"X: ", "\x04"}},
+     join({ear::opening(), ear::start(side::player_1, side::player_2),
+           ear::prompt(side::player_1, 'X'), "\n", ear::input_ended}), 1},
+    {"EndAtTheQuestionByEar", with({"--accessible", "-g2"}),
+     {{"X: ", first_game_won}, {ear::question(2, 2), "\x04"}},
+     join({first_of_two_by_ear, ear::question(2, 2), "\n", ear::input_ended_between}), 1},
     // On a dumb terminal, where boards follow one another, the same.
     {"CtrlDOnADumbTerminal", with({}, "dumb"), {{"turn : ", "5\x04"}, {"turn : ", "q\x04"}},
      join({title, screen("123456789"), p1, "5\n", screen("1234X6789"), p2, "q\n", stopped}), 0},
@@ -504,6 +531,12 @@ const Case cases[] = {
     {"CtrlZOnDumb", with({}, "dumb"),
      {{"turn : ", "\x1a"}, {stopped_by(SIGTSTP) + p1.substr(1), "q\n"}},
      join({title, back_at_1, "^Z", stopped_by(SIGTSTP), p1.substr(1), "q\n", stopped}), 0},
+    // However many prompts it has written, only the line it waits on.
+    {"CtrlZOnDumbAfterMoves", with({}, "dumb"),
+     {{"turn : ", "5\n"}, {"turn : ", "x\n"}, {"turn : ", "\x1a"},
+      {stopped_by(SIGTSTP) + p2.substr(1), "q\n"}},
+     join({title, back_at_1, "5\n", screen("1234X6789"), p2, "x\n", invalid, p2, "^Z",
+           stopped_by(SIGTSTP), p2.substr(1), "q\n", stopped}), 0},
     // At the question between games, on the terminal's own screen, the question again.
     {"CtrlZAtTheQuestion", with({"--games=2"}),
      {{"turn : ", first_game_won}, {asked, "\x1a"}, {stopped_by(SIGTSTP) + question(2, 2), "q\n"}},
@@ -737,21 +770,31 @@ TEST_F(Terminal, ColourByDefault)
 }
 
 // A terminal that names no alternate screen, or gives no name, is cleared
-// before each board but never switched to a screen of the game's own.
-TEST_F(Terminal, TerminalsWithoutAnAlternateScreen)
+// before each board but never switched to a screen of the game's own; a dumb
+// one gets no codes at all. Each shows colours by default, on the screens that
+// are the game's own, where NO_COLOR is unset, but the dumb one.
+TEST_F(Terminal, EachKindOfTerminal)
 {
     const struct {
         const char *term;
-        bool alternate;
-    } terms[] = {{"xterm", true},   {"", false},      {"linux", false}, {"vt52", false},
-                 {"vt100", false},  {"vt102", false}, {"vt220", false}, {"ansi", false},
-                 {"cons25", false}, {nullptr, false}};
+        bool alternate, cleared, coloured;
+    } terms[] = {
+        {"xterm", true, true, true},  {"", false, true, true},      {"linux", false, true, true},
+        {"vt52", false, true, true},  {"vt100", false, true, true}, {"vt102", false, true, true},
+        {"vt220", false, true, true}, {"ansi", false, true, true},  {"cons25", false, true, true},
+        {nullptr, false, true, true}, {"dumb", false, false, false}};
     for (const auto &t : terms) {
         SCOPED_TRACE(t.term == nullptr ? "TERM unset" : "TERM=" + std::string(t.term));
-        const std::string shown = first_screen(with({}, t.term));
+        Session session = with({"-cO", "-s1"}, t.term);
+        session.no_color = nullptr;
+        session.prompt = " : "; // the person's
+        const std::string shown = first_screen(session);
         EXPECT_EQ(shown.find(enter) != std::string::npos, t.alternate) << visible(shown);
         EXPECT_EQ(shown.find(leave) != std::string::npos, t.alternate) << visible(shown);
-        EXPECT_NE(shown.find(clear), std::string::npos) << visible(shown);
+        EXPECT_EQ(shown.find(clear) != std::string::npos, t.cleared) << visible(shown);
+        EXPECT_EQ(shown.find("[" + painted('X') + "]") != std::string::npos, t.coloured)
+            << visible(shown);
+        EXPECT_EQ(shown.find('\033') != std::string::npos, t.cleared) << visible(shown);
     }
 }
 
@@ -906,6 +949,52 @@ TEST_F(Terminal, KeysTypedAheadCountWhereNothingIsShown)
         EXPECT_EQ(finish(), 0) << "not all the keys counted";
         std::fclose(out);
     }
+}
+
+// Reads `fd` into `text` until it ends in `tail`, or for 10 s at most; false then.
+bool read_until(int fd, std::string &text, const std::string &tail)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (text.size() < tail.size() ||
+           text.compare(text.size() - tail.size(), tail.size(), tail) != 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd p = {fd, POLLIN, 0};
+        char buf[4096];
+        ssize_t n = 0;
+        if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) != 1 ||
+            (n = read(fd, buf, sizeof buf)) <= 0)
+            return false;
+        text.append(buf, static_cast<size_t>(n));
+    }
+    return true;
+}
+
+// Keys typed at the terminal while the output goes to a pipe (tictactoe
+// --computer O | tee log) were typed by someone who sees the board through
+// the pipe's reader: those typed before the computer's move is over are
+// dropped all the same. The 9 typed at once with the 5 is not played.
+TEST_F(Terminal, KeysTypedBlindAreDroppedWhereTheOutputIsAPipe)
+{
+    int out[2];
+    ASSERT_TRUE(make_pipe(out));
+    Session session = with({"--computer=O", "--seed=42"});
+    session.output = out[1];
+    start(session);
+    close(out[1]);
+    type("5\n9\n");
+    std::string piped;
+    const std::string again = "\tComputer [O] took box 7\n" + you_x;
+    EXPECT_TRUE(read_until(out[0], piped, again)) << visible(piped);
+    type("q\n");
+    read_until(out[0], piped, "(the end)");
+    close(out[0]);
+    EXPECT_EQ(finish(), 0);
+    EXPECT_PRED_FORMAT2(
+        same,
+        join({title_alone, screen("123456789", computer_o), you_x, screen("1234X6789", computer_o),
+              its_o, "7\n", after_computer("1234X6O89", 'O', 7), you_x, stopped}),
+        piped);
 }
 
 // Keys typed at a terminal while the output goes to a file: Ctrl-D after an

@@ -644,6 +644,30 @@ const OnePlayerGame one_player_games[] = {
 };
 // clang-format on
 
+// Each end of --seed's range repeats its games: the computer's moves in
+// three games at easy, where it chooses among the most boxes, are the same on
+// every run and every system (a clock's seed would give these in about one
+// run in a billion).
+TEST(GamesWithOptions, EachEndOfTheSeedsRangeRepeats)
+{
+    const struct {
+        const char *seed, *moves; // the computer's boxes, in the order taken
+    } seeds[] = {{"0", "9472879431532"}, {"4294967295", "18324371764"}};
+    const std::string opens = "Computer's turn [X] : ";
+    for (const auto &s : seeds) {
+        SCOPED_TRACE(std::string("--seed=") + s.seed);
+        Launch setup;
+        setup.args = {"-cX", "-le", "-g3", std::string("--seed=") + s.seed};
+        const std::string moves = "5 1 9 3 7 2 4 6 8\n";
+        const Outcome r = run_game(moves + moves + moves, setup);
+        std::string taken;
+        for (size_t at = r.out.find(opens); at != std::string::npos; at = r.out.find(opens, at + 1))
+            taken += r.out[at + opens.size()];
+        EXPECT_EQ(taken, s.moves);
+        EXPECT_EQ(r.status, 0);
+    }
+}
+
 // Without --seed, the computer's choices differ from run to run: of eight
 // runs in which easy opens, not all open on the same box (all would by
 // chance about twice in ten million).
@@ -897,6 +921,19 @@ const OptionsGame accessible_games[] = {
            ear::prompt(p_2, 'O'), "\n", ear::prompt(p_2, 'O'), ear::move(p_2, 'O', 1),
            ear::prompt(p_1, 'X'), "\n", ear::prompt(p_1, 'X'), ear::stopped}),
      "", 0},
+    // Enter after each kind of refusal is an empty line like any other: the
+    // prompt again.
+    {"EmptyLinesAfterRefusals", {"--accessible"},
+     "x\n\n0\n\n99999999999\n\n5\n5\n\n+\n\nq\n",
+     join({ear::opening(), ear::start(p_1, p_2),
+           ear::prompt(p_1, 'X'), ear::not_a_box, ear::prompt(p_1, 'X'), "\n",
+           ear::prompt(p_1, 'X'), ear::not_a_box, ear::prompt(p_1, 'X'), "\n",
+           ear::prompt(p_1, 'X'), ear::not_a_box, ear::prompt(p_1, 'X'), "\n",
+           ear::prompt(p_1, 'X'), ear::move(p_1, 'X', 5),
+           ear::prompt(p_2, 'O'), ear::taken('X', 5), ear::prompt(p_2, 'O'), "\n",
+           ear::prompt(p_2, 'O'), ear::not_a_box, ear::prompt(p_2, 'O'), "\n",
+           ear::prompt(p_2, 'O'), ear::stopped}),
+     "", 0},
     // q in the first of several games: no game finished, no score.
     {"StopInTheFirstGame", {"--accessible", "-g3"}, "5 q\n",
      join({ear::opening(), ear::start(p_1, p_2, 1, 3), heard("5"), ear::prompt(p_2, 'O'),
@@ -1031,17 +1068,69 @@ TEST(Accessible, EveryLineFitsABrailleDisplay)
             EXPECT_NE(r.out.find("Final score:\n"), std::string::npos) << "not all 1000 played";
         }
     }
-    // A run whose input cannot be read, or whose output cannot be written:
-    // the reason on a line of its own.
-    Launch unreadable;
-    unreadable.args = {"--accessible"};
-    unreadable.keyboard = Keyboard::directory;
-    EXPECT_EQ(run_game("", unreadable).err, ear::unreadable("Is a directory"));
-    if (have_dev_full()) {
-        Launch unwritable;
-        unwritable.args = {"--accessible"};
-        unwritable.screen = Screen::full_disk;
-        EXPECT_EQ(run_game("5\n", unwritable).err, ear::unwritable("No space left on device"));
+}
+
+// `line` `n` times.
+std::string many_lines(const std::string &line, int n)
+{
+    std::string lines;
+    for (int i = 0; i < n; i++)
+        lines += line;
+    return lines;
+}
+
+// By ear, each message on standard error, wherever a run can end with one,
+// in its own words, the reason on a line of its own, within a braille
+// display's 40 cells.
+TEST(Accessible, EveryMessageInAFewWords)
+{
+    const struct {
+        const char *name;
+        std::vector<std::string> args; // after --accessible
+        std::string input;
+        Keyboard keyboard;
+        Screen screen;
+        std::string err;
+        int status;
+    } runs[] = {
+        // clang-format off
+        {"input ends in a game", {}, "5\n", Keyboard::pipe, Screen::pipe, ear::input_ended, 1},
+        {"input ends in the second game", {"-g2"}, "1 4 2 5 3\n", Keyboard::pipe, Screen::pipe,
+         ear::input_ended, 1},
+        {"input ends against the computer", {"-cO", "-s1"}, "5\n", Keyboard::pipe, Screen::pipe,
+         ear::input_ended, 1},
+        {"input ends with the first of two games", {"-g2"}, "1 4 2 5 3", Keyboard::pipe,
+         Screen::pipe, ear::input_ended_between, 1},
+        {"input that cannot be read", {}, "", Keyboard::directory, Screen::pipe,
+         ear::unreadable("Is a directory"), 1},
+        {"input closed", {"-g2"}, "", Keyboard::closed, Screen::pipe,
+         ear::unreadable("Bad file descriptor"), 1},
+        {"a connection reset", {}, "1 4 2 5 3", Keyboard::reset_socket, Screen::pipe,
+         ear::unreadable("Connection reset by peer"), 1},
+        {"output to a full disk", {}, "5\n", Keyboard::pipe, Screen::full_disk,
+         ear::unwritable("No space left on device"), 2},
+        {"output closed", {"-g2"}, "5\n", Keyboard::pipe, Screen::closed,
+         ear::unwritable("Bad file descriptor"), 2},
+        {"output to a file that may grow no more", {}, many_lines("x\n", 100) + "1 4 2 5 3\n",
+         Keyboard::pipe, Screen::small_file, ear::unwritable("File too large"), 2},
+        // clang-format on
+    };
+    for (const auto &run : runs) {
+        SCOPED_TRACE(run.name);
+        if ((run.keyboard == Keyboard::reset_socket && !socket_reports_reset()) ||
+            (run.screen == Screen::full_disk && !have_dev_full())) {
+            std::printf("skipped %s: this system cannot make it\n", run.name);
+            continue;
+        }
+        Launch setup;
+        setup.args = {"--accessible"};
+        setup.args.insert(setup.args.end(), run.args.begin(), run.args.end());
+        setup.keyboard = run.keyboard;
+        setup.screen = run.screen;
+        const Outcome r = run_game(run.input, setup);
+        EXPECT_EQ(r.err, run.err);
+        EXPECT_EQ(too_long(r.err), "");
+        EXPECT_EQ(r.status, run.status);
     }
 }
 
