@@ -10,8 +10,10 @@ void os_start();
 // Reads up to `size` bytes of standard input: the count, 0 at end of file, -1
 // on error (errno).
 long os_read(char *buf, long size);
-// Writes some of `size` bytes to standard output, waiting where it would block:
-// the count, or -1 on error; safe in a signal handler.
+// Writes some of `size` bytes to standard output, waiting where it would block
+// with the signals that end a run let in, even if they are held off, and in
+// their own handler for a second at most: the count, or -1 on error or when
+// it gave up; safe in a signal handler.
 long os_write(const char *buf, long size);
 // Reads a line typed at the terminal into `buf`: the count of its bytes up to
 // `size` (a longer line is read whole, the rest dropped but its line end),

@@ -12,18 +12,18 @@
 #include <sys/select.h>
 #include <sys/stat.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
-// Waits until fd can be read (or written), has hung up or has failed; false if
+// Waits until standard input can be read, has hung up or has failed; false if
 // the wait itself failed. select, not poll: macOS's poll does not work on terminals.
-static bool wait_for(int fd, bool for_writing)
+static bool wait_to_read()
 {
     for (;;) {
         fd_set fds;
         FD_ZERO(&fds);
-        FD_SET(fd, &fds);
-        if (select(fd + 1, for_writing ? nullptr : &fds, for_writing ? &fds : nullptr, nullptr,
-                   nullptr) >= 0)
+        FD_SET(STDIN_FILENO, &fds);
+        if (select(STDIN_FILENO + 1, &fds, nullptr, nullptr, nullptr) >= 0)
             return true;
         if (errno != EINTR)
             return false;
@@ -66,7 +66,7 @@ long os_read(char *buf, long size)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!wait_for(STDIN_FILENO, false))
+            if (!wait_to_read())
                 return -1;
             continue;
         }
@@ -79,7 +79,7 @@ long os_read(char *buf, long size)
         // (Ctrl-D) is final at once.
         if (waited_at_end || !nonblocking_fifo())
             return 0;
-        if (!wait_for(STDIN_FILENO, false))
+        if (!wait_to_read())
             return -1;
         waited_at_end = true;
     }
@@ -108,18 +108,64 @@ void os_hold_signals(bool hold, bool ending)
     sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &held, nullptr);
 }
 
+// While a signal that ends the run is handled, its writes give up at
+// `give_up`, a time of the monotonic clock; both are set only there.
+static volatile sig_atomic_t ending = 0;
+static timespec give_up{};
+
+// The monotonic clock's time now.
+static timespec now()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t;
+}
+
+// Waits until standard output takes bytes, with the signals that end a run let
+// in meanwhile, even where they are held off around the write itself: a frozen
+// terminal (Ctrl-S) or a reader that has stopped reading cannot keep them out.
+// In their own handler, waits only until it gives up. False if the wait failed
+// or gave up.
+static bool wait_to_write()
+{
+    for (;;) {
+        fd_set fds;
+        FD_ZERO(&fds);
+        FD_SET(STDOUT_FILENO, &fds);
+        sigset_t let_in;
+        sigprocmask(SIG_SETMASK, nullptr, &let_in);
+        timespec left{}, *limit = nullptr;
+        if (ending != 0) {
+            const timespec t = now();
+            const long long ns =
+                (give_up.tv_sec - t.tv_sec) * 1000000000LL + give_up.tv_nsec - t.tv_nsec;
+            if (ns <= 0)
+                return false;
+            left.tv_sec = static_cast<time_t>(ns / 1000000000);
+            left.tv_nsec = static_cast<long>(ns % 1000000000);
+            limit = &left;
+        } else {
+            for (const int signal : ending_signals)
+                sigdelset(&let_in, signal);
+        }
+        const int ready = pselect(STDOUT_FILENO + 1, nullptr, &fds, nullptr, limit, &let_in);
+        if (ready > 0)
+            return true;
+        if (ready == 0 || errno != EINTR)
+            return false;
+    }
+}
+
 long os_write(const char *buf, long size)
 {
     for (;;) {
+        if (!wait_to_write())
+            return -1;
         const ssize_t n = write(STDOUT_FILENO, buf, static_cast<size_t>(size));
         if (n >= 0)
             return n;
-        if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            if (!wait_for(STDOUT_FILENO, true))
-                return -1;
-        } else if (errno != EINTR) {
+        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
             return -1;
-        }
     }
 }
 
@@ -177,6 +223,9 @@ static void install(int signal, void (*handler)(int), int flags)
 // comes again as the handler returns.
 static void hand_back_and_end(int signal)
 {
+    give_up = now();
+    give_up.tv_sec += 1; // a second for its writes, in all
+    ending = 1;
     os_unread();
     if (leaving != nullptr)
         leaving();

@@ -27,6 +27,7 @@
 #include <regex>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -676,6 +677,61 @@ std::vector<std::string> strace_of(std::vector<std::string> options)
 {
     options.insert(options.begin(), {"env", "ASAN_OPTIONS=detect_leaks=0", "strace", "-qq"});
     return options;
+}
+
+// How many times the log of strace at `path` shows the signals that end a
+// run held off.
+int holds_in(const char *path)
+{
+    std::ifstream log(path);
+    int holds = 0;
+    for (std::string line; std::getline(log, line);)
+        holds +=
+            line.find("SIG_BLOCK, [") != std::string::npos && line.find("TERM") != std::string::npos
+                ? 1
+                : 0;
+    return holds;
+}
+
+// A signal that ends the game ends it while its output is frozen (Ctrl-S),
+// within a second, as the game waits for a move: the codes that would give
+// the terminal back cannot be written.
+TEST_F(Terminal, ASignalEndsAGameWhoseOutputIsFrozen)
+{
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(std::string(strsignal(signal)) + " at a prompt");
+        start(with({"--games=2"}));
+        ASSERT_TRUE(wait_for_prompt());
+        type("\x13");
+        kill(-game, signal);
+        EXPECT_EQ(finish(), 128 + signal);
+    }
+}
+
+// The same where the game waits to write what a signal must not cut in two,
+// the signals that end it held off meanwhile: strace shows when the game holds
+// them off, once it has read the 5 typed before Ctrl-S.
+TEST_F(Terminal, ASignalEndsAGameFrozenAsItHoldsSignalsOff)
+{
+    if (const std::string why = strace_missing(); !why.empty())
+        GTEST_SKIP() << "skipped the signals held off, which strace shows: " << why;
+    char log[] = "/tmp/tictactoe-holds-XXXXXX";
+    const int fd = mkstemp(log);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    Session session = with({"--computer=O", "--seed=42"});
+    session.prompt = you_x.substr(1);
+    session.through = strace_of({"-o", log, "-e", "trace=rt_sigprocmask"});
+    start(session);
+    ASSERT_TRUE(wait_for_prompt());
+    const int before = holds_in(log);
+    type("5\n\x13");
+    for (int tries = 0; holds_in(log) == before && tries < 1000; tries++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GT(holds_in(log), before) << "the game did not hold the signals off";
+    kill(-game, SIGTERM);
+    EXPECT_EQ(finish(), 128 + SIGTERM);
+    std::remove(log);
 }
 
 // The computer's move stays on the screen for a moment (a pause the system is
