@@ -238,9 +238,9 @@ reply read_number(int &n)
     for (; space(c); c = from->snextc()) {
         if (c != '\n')
             continue;
-        if (line_start) { // a line of blanks, or Enter alone
+        if (line_start) { // a line of blanks, or Enter alone: used only if answered
             from->sbumpc();
-            return used(reply::empty);
+            return reply::empty;
         }
         line_start = true; // the end of the line an answer was on
     }
@@ -278,6 +278,12 @@ reply read_number(int &n)
     if (!number)
         skip_line(from);
     return used(number ? reply::number : reply::not_a_number);
+}
+
+void answered_empty_line()
+{
+    if (std::cin.rdbuf() == in)
+        in->note();
 }
 
 void pause_for_a_moment()

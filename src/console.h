@@ -34,10 +34,14 @@ enum class reply { number, not_a_number, empty, enter, stop, board, ended };
 // which is left for the next answer. Anything else, or a number beyond an int,
 // is not_a_number, the rest of its line thrown away; a word that begins with q
 // or Q is stop, with b or B board, its line used; a line of blanks alone
-// (not the end of a line an answer was on) is empty. ended, std::cin false,
+// (not the end of a line an answer was on) is empty, and not used unless
+// answered (answered_empty_line()). ended, std::cin false,
 // at the end of input or a failed read; an end seen just after a number
 // leaves std::cin at its end.
 reply read_number(int &n);
+// Counts the empty line just read as an answer used, for the next reader: one
+// that was answered, not read past.
+void answered_empty_line();
 // Shows what has been written and, at a terminal in the foreground, gives the
 // players a moment to see it.
 void pause_for_a_moment();

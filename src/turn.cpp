@@ -39,8 +39,10 @@ void player_turn()
         reply r = read_number(choice);
         while (r == reply::empty && !run_view->empty_line()) // blank lines read past
             r = read_number(choice);
-        if (r == reply::empty) // answered: the prompt again
+        if (r == reply::empty) { // answered: the prompt again
+            answered_empty_line();
             continue;
+        }
         if (r == reply::ended)
             return;
         if (r == reply::stop) {

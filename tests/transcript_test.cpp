@@ -444,6 +444,30 @@ TEST(FileInput, EachRunLeavesTheRestForTheNext)
     std::fclose(file);
 }
 
+// Blank lines that the game reads past are no answers it used: the file is
+// left before them for the next reader; by ear, where each is answered with
+// the prompt again, after them.
+TEST(FileInput, BlankLinesAreLeftUnlessAnswered)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string input, rest;
+    } runs[] = {{{}, "1 4\n\n\n", "\n\n\n"},
+                {{"--games=2"}, "1 4 2 5 3\n \n\n", "\n \n\n"},
+                {{"--accessible"}, "1 4\n\n\n", ""}};
+    for (const auto &run : runs) {
+        SCOPED_TRACE(visible(run.input) + (run.args.empty() ? "" : " " + run.args[0]));
+        FILE *file = file_of(run.input);
+        ASSERT_NE(file, nullptr);
+        Launch setup;
+        setup.args = run.args;
+        setup.input_fd = fileno(file);
+        EXPECT_EQ(run_game("", setup).status, 1);
+        EXPECT_EQ(rest_of(file), run.rest);
+        std::fclose(file);
+    }
+}
+
 // A run stopped with q leaves the file just after the line that held it: the
 // next run plays what follows.
 TEST(FileInput, AStopLeavesTheRestAfterItsLine)
