@@ -227,6 +227,8 @@ int input_error()
 
 reply read_number(int &n)
 {
+    if (output_is_terminal()) // the prompt shown before its answer is taken, wherever it is
+        std::cout.flush();
     std::streambuf *from = std::cin.rdbuf();
     // What was read for the answer is used: noted for the next reader.
     auto used = [from](reply r) {

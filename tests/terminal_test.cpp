@@ -948,10 +948,31 @@ bool on_its_own_screen(const std::string &s)
     return entered == std::string::npos || s.find(leave, entered) != std::string::npos;
 }
 
+// How many times `part` stands in `s`.
+size_t count(const std::string &s, const std::string &part)
+{
+    size_t n = 0;
+    for (size_t at = s.find(part); at != std::string::npos; at = s.find(part, at + part.size()))
+        n++;
+    return n;
+}
+
+// How many words `s` holds.
+size_t words(const std::string &s)
+{
+    size_t n = 0;
+    for (size_t at = 0; (at = s.find_first_not_of(" \n", at)) != std::string::npos;
+         at = s.find_first_of(" \n", at))
+        n++;
+    return n;
+}
+
 // A signal that ends the game wherever it lands, as it enters or leaves its
 // screen too, leaves the terminal on its own screen: strace sends it as the
 // game makes its nth write, for every write of the run, as q stops a game
-// and as the first of two games ends.
+// and as the first of two games ends. The moves come from a file, and each
+// answer the game has used, which it leaves the file after, was asked for by
+// a prompt on the screen.
 TEST_F(Terminal, ASignalLeavesTheTerminalOnItsOwnScreen)
 {
     if (const std::string why = strace_missing(); !why.empty())
@@ -981,10 +1002,13 @@ TEST_F(Terminal, ASignalLeavesTheTerminalOnItsOwnScreen)
             session.input = fileno(moves);
             start(session);
             const int status = finish();
+            const auto used = static_cast<size_t>(lseek(fileno(moves), 0, SEEK_CUR));
             std::fclose(moves);
             signalled = status == 128 + run.signal; // else n is past the last write
             EXPECT_TRUE(signalled || status == 0 || status == 1) << status;
             EXPECT_TRUE(on_its_own_screen(seen)) << visible(seen);
+            EXPECT_GE(count(seen, "turn : "), words(std::string(run.moves).substr(0, used)))
+                << "an answer used whose prompt was never shown: " << visible(seen);
         }
         EXPECT_FALSE(signalled) << "more writes than expected";
     }
