@@ -303,7 +303,7 @@ grid grid_now()
 {
     grid g{0, 0, 1, {}};
     for (int box = 0; box < 9; box++) {
-        const char cell = board[box / 3][box % 3];
+        const char cell = cell_of(box + 1);
         if (!taken(cell))
             continue;
         const int digit = cell == 'X' ? 1 : 2;

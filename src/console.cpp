@@ -1,7 +1,7 @@
-// The game's console: std::cin and std::cout on buffers of their own, straight
-// on the system's read and write (os_*.cpp), what reaches the screen kept by
-// screen.cpp, and the one place that reads the players' answers and keeps
-// count of what they have used.
+// The game's console: std::cin on a buffer of its own, straight on the
+// system's read (os_*.cpp), and the one place that reads the players'
+// answers and keeps count of what they have used; std::cout is the screen's
+// (screen.cpp).
 //
 // Faults this guards against:
 // - a prompt not shown before the game waits: pending output is flushed before
@@ -42,50 +42,9 @@ const long buffer_size = 65536;
 
 int read_errno = 0;     // errno of the read that failed, 0 while none has
 bool line_start = true; // whether input stands at the start of a line, no answer begun on it
-int write_errno = 0;    // the same for a write
 
-class output : public std::streambuf {
-public:
-    output() { setp(buf, buf + buffer_size); }
-
-protected:
-    int overflow(int c) override
-    {
-        if (sync() != 0)
-            return traits_type::eof();
-        if (!traits_type::eq_int_type(c, traits_type::eof()))
-            sputc(traits_type::to_char_type(c));
-        return traits_type::not_eof(c);
-    }
-
-    // Writes out the buffer, what reaches a terminal kept by the screen (no
-    // stop comes between the two); -1 when standard output cannot take it.
-    int sync() override
-    {
-        const char *from = pbase();
-        const char *to = pptr();
-        setp(buf, buf + buffer_size);
-        while (from < to) {
-            const bool screen = output_is_terminal();
-            if (screen)
-                os_hold_signals(true, false);
-            const long n = os_write(from, to - from);
-            if (screen && n > 0)
-                keep_shown(from, n);
-            if (screen)
-                os_hold_signals(false, false);
-            if (n < 0)
-                write_errno = errno;
-            if (n <= 0)
-                return -1;
-            from += n;
-        }
-        return 0;
-    }
-
-private:
-    char buf[buffer_size];
-};
+// The answer last read, as typed: its first word, or its first 16 bytes.
+char typed[17];
 
 // Ends the line that keys typed at the terminal have left open: Ctrl-D after
 // them echoes no line end, and what the game writes next starts on a line of
@@ -96,6 +55,11 @@ void end_typed_line()
         std::cout << '\n';
 }
 
+bool space(int c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 class input : public std::streambuf {
 public:
     // Forgets what was read but not used.
@@ -104,10 +68,21 @@ public:
     // Notes that what was read up to here has been used.
     void note() { os_note_used(gptr() - eback()); }
 
+    // Keeps the word that begins here, as far as it was read, as typed.
+    void keep_word()
+    {
+        const char *word = gptr();
+        const long most = egptr() - word < 16 ? egptr() - word : 16;
+        long n = 0;
+        for (; n < most && !space(word[n]); n++)
+            typed[n] = word[n];
+        typed[n] = '\0';
+    }
+
 protected:
     // Refills the buffer once the players' screen is up to date; end of file at
     // the end of input, on a read error, or when the screen cannot be written.
-    int_type underflow() override
+    [[gnu::noinline]] int_type underflow() override
     {
         if (ended || !std::cout.flush())
             return end();
@@ -139,20 +114,14 @@ private:
     char buf[buffer_size];
 };
 
-// The streams are flushed once more at exit, after the program's own static
-// objects are destroyed, so the buffers live in storage that is never torn down.
-alignas(output) unsigned char output_storage[sizeof(output)];
+// Read again, as std::cin, at exit, after the program's own static objects are
+// destroyed: the buffer lives in storage that is never torn down.
 alignas(input) unsigned char input_storage[sizeof(input)];
 input *in = nullptr;
 
 using traits = std::streambuf::traits_type;
 
 const int eof = traits::eof();
-
-bool space(int c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
 
 // What a word that begins with `c` asks for: to stop the run (q, Q), to hear
 // the board (b, B), or neither (not_a_number).
@@ -190,19 +159,13 @@ bool own_window(int console_processes)
 void open_console()
 {
     os_start();
-    std::cout.rdbuf(new (output_storage) output);
+    open_output();
     in = new (input_storage) input;
     std::cin.rdbuf(in);
     std::cin.tie(nullptr); // the input buffer flushes before each read
     std::cin.clear();
     read_errno = 0;
     line_start = true;
-}
-
-bool output_is_terminal()
-{
-    static const bool terminal = os_output_is_terminal();
-    return terminal;
 }
 
 bool players_at_terminal()
@@ -250,6 +213,8 @@ reply read_number(int &n)
         std::cin.setstate(std::ios::eofbit | std::ios::failbit);
         return reply::ended;
     }
+    if (from == in)
+        in->keep_word();
     if (const reply r = asked_by(c); r != reply::not_a_number) {
         skip_line(from);
         return used(r);
@@ -288,6 +253,11 @@ void answered_empty_line()
         in->note();
 }
 
+const char *answer_typed()
+{
+    return typed;
+}
+
 void pause_for_a_moment()
 {
     if (std::cout.flush() && output_is_terminal() && os_in_foreground())
@@ -321,11 +291,6 @@ reply wait_for_enter()
         first++;
     const reply r = first < n ? asked_by(line[first]) : reply::not_a_number;
     return r == reply::not_a_number ? reply::enter : r;
-}
-
-int output_error()
-{
-    return write_errno;
 }
 
 int finish(int status)

@@ -1,19 +1,17 @@
-// The game's console: std::cin and std::cout on buffers of its own, which
-// every part of the game reads and writes through; the players' answers;
-// the questions that wait for Enter; how a run ends (console.cpp); and the
-// screen at a terminal (screen.cpp). These two alone speak to the system
-// (os.h). A terminal here is any screen a person types at: a POSIX terminal
-// or a Windows console.
+// The game's console: std::cin on a buffer of its own, the players' answers,
+// the questions that wait for Enter, how a run ends (console.cpp); and the
+// terminal's room, std::cout on a buffer of its own with all it writes and
+// what the screen shows (screen.cpp), which console.cpp calls and which calls
+// nothing back. These two alone speak to the system (os.h). A terminal here is
+// any screen a person types at: a POSIX terminal or a Windows console.
 #ifndef TICTACTOE_CONSOLE_H
 #define TICTACTOE_CONSOLE_H
 
-// console.cpp: the streams, the answers, the questions, the end of a run.
+// console.cpp: the input, the answers, the questions, the end of a run.
 
-// Puts std::cin and std::cout on fresh buffers of the console's own; call
-// before any I/O.
+// Puts std::cin and std::cout on fresh buffers of the game's own; call before
+// any I/O.
 void open_console();
-// True when standard output is a terminal, not a pipe or a file.
-bool output_is_terminal();
 // True when the players both read and type at a terminal: standard output and
 // standard input are one.
 bool players_at_terminal();
@@ -42,6 +40,8 @@ reply read_number(int &n);
 // Counts the empty line just read as an answer used, for the next reader: one
 // that was answered, not read past.
 void answered_empty_line();
+// The answer last read as typed: its first word, or its first 16 bytes.
+const char *answer_typed();
 // Shows what has been written and, at a terminal in the foreground, gives the
 // players a moment to see it.
 void pause_for_a_moment();
@@ -53,8 +53,6 @@ void drop_keys_typed_blind();
 // begins with q or Q, or board when with b or B; ended when output or input
 // failed, or input ended, first.
 reply wait_for_enter();
-// The errno of a write to standard output that failed; 0 if none did.
-int output_error();
 // Ends the run with `status`, and returns it: what was read but not used is
 // left for the next reader, and a window of the game's own stays open until its
 // last words, on the screen or on standard error when the screen failed
@@ -64,23 +62,29 @@ int finish(int status);
 // window: 1, the game alone, is a window of its own; 0 is none.
 int finish(int status, int console_processes);
 
-// screen.cpp: the screen at a terminal; piped output gets no codes.
+// screen.cpp: all that goes to standard output, and the screen at a terminal;
+// piped output gets no codes.
 
+// Puts std::cout on the screen's own buffer; call before any output.
+void open_output();
+// True when standard output is a terminal, not a pipe or a file.
+bool output_is_terminal();
+// The errno of a write to standard output that failed; 0 if none did.
+int output_error();
 // Has the signals that end a run hand back its unused input and leave the
 // screen, and at a terminal Ctrl-Z leave it and every continue show it again;
 // once, as the run starts.
 void catch_signals();
 // Whether the screen on standard output shows colours: a terminal that is not dumb.
 bool screen_shows_colour();
-// The run's choice: `plain` lines only (no screen of the game's own, no
-// clearing, no colours, whatever the terminal), and whether the marks are
-// `colour`ed.
-void use_screen(bool plain, bool colour);
+// The run's choice: text only (no screen of the game's own, no clearing, no
+// colours, whatever the terminal), and whether the marks are coloured.
+void use_screen(bool text_only, bool coloured);
 // Whether the marks are coloured, as use_screen() was told.
 bool coloured();
-// What is written next is painted as: a mark, a mark in a completed line
-// (in reverse video), or plain again.
-enum class paint { plain, x, o, x_in_line, o_in_line };
+// What is written next is painted as: the terminal's own colours, a mark, or
+// a mark in a completed line (in reverse video).
+enum class paint { default_colours, x, o, x_in_line, o_in_line };
 void paint_as(paint p);
 // A game opens the alternate screen where the terminal has one; each board
 // clears the screen first; the `last` board of a game is drawn on the
@@ -91,7 +95,5 @@ void paint_as(paint p);
 void open_screen();
 void clear_screen(bool last);
 void close_screen();
-// Keeps what the console has just written to the screen, to show it again.
-void keep_shown(const char *buf, long size);
 
 #endif

@@ -1,7 +1,8 @@
-// The game on the screen: the board, the prompts, the refusals, the verdicts,
-// and the screens of the game's own (one player, several games) with their
-// legend, score and question; the marks coloured where the screen shows
-// colours and the run asks for them.
+// The game on the screen: the answers to the command line, the board, the
+// prompts, the refusals, the verdicts, and beyond the classic game (a single
+// game between two players) the screens of one player and of several games,
+// with their legend, score and question; the marks coloured where the screen
+// shows colours and the run asks for them.
 #include "console.h"
 #include "tictactoe.h"
 
@@ -12,6 +13,16 @@
 #include <iostream>
 
 namespace {
+
+// The box the computer has just taken, or 0 once a player has moved.
+int computer_took = 0;
+
+// Whether the run is the classic game, a single game between two players,
+// which writes what it always has; the rest shows screens of the game's own.
+bool classic_game()
+{
+    return !against_computer() && settings.games == 1;
+}
 
 // Writes `mark`, in its colour when the marks are coloured, in reverse video
 // too when it stands in a completed line.
@@ -24,7 +35,7 @@ void write_mark(char mark, bool in_line = false)
                              : paint::o);
     std::cout << mark;
     if (paint)
-        paint_as(paint::plain);
+        paint_as(paint::default_colours);
 }
 
 // The title's two lines, for two players or one.
@@ -82,20 +93,85 @@ void prompt_for(char mark)
         std::cout << (player == 2 ? "\n\tComputer's turn [" : "\n\tYour turn [") << mark << "] : ";
 }
 
-// The colours: as --color says, or by default on the game's own screens
-// where the screen shows colours and NO_COLOR is unset or empty.
+void help()
+{
+    std::cout << help_text;
+}
+
+void version()
+{
+    std::cout << version_text;
+}
+
+// Each of `w`'s candidates, as `before` and `after` frame it, `between` them
+// and `last` before the last.
+void write_candidates(const wrong_command_line &w, const char *before, const char *after,
+                      const char *between, const char *last)
+{
+    for (int i = 0; i < w.count; i++)
+        std::cerr << (i == 0             ? ""
+                      : i == w.count - 1 ? last
+                                         : between)
+                  << before << w.candidates[i] << after;
+}
+
+// What is wrong, in one line, and where to read on: in a window of its own,
+// opened by a double-click or a dropped file, no one can type --help, but
+// README.txt tells how to give options to a shortcut.
+void wrong(const wrong_command_line &w)
+{
+    std::cerr << "tictactoe: ";
+    switch (w.what) {
+    case fault::unknown_option:
+        std::cerr << "unknown option '" << w.option << "'";
+        break;
+    case fault::ambiguous_option:
+        std::cerr << "option '" << w.option << "' is ambiguous; possibilities:";
+        write_candidates(w, " '--", "'", "", "");
+        break;
+    case fault::takes_no_value:
+        std::cerr << "option '" << w.option << "' takes no value";
+        break;
+    case fault::needs_a_value:
+        std::cerr << "option '" << w.option << "' needs a value";
+        break;
+    case fault::bad_value:
+        std::cerr << w.option << " takes " << w.expected << ", not '" << w.typed << "'";
+        break;
+    case fault::ambiguous_value:
+        std::cerr << w.option << ": '" << w.typed << "' is ambiguous; it could be ";
+        write_candidates(w, "'", "'", ", ", " or ");
+        break;
+    case fault::unexpected_argument:
+        std::cerr << "unexpected argument '" << w.typed << "'";
+        break;
+    case fault::needs_computer:
+        std::cerr << w.option << " needs --computer";
+        break;
+    case fault::needs_games:
+        std::cerr << w.option << " swaps the marks between games: it needs --games of 2 or more";
+        break;
+    }
+    std::cerr << (in_own_window()
+                      ? "; README.txt (\"Options\") tells how to add options to a shortcut\n"
+                      : "; try 'tictactoe --help'\n");
+}
+
+// The colours: as --color says, or by default beyond the classic game where
+// the screen shows colours and NO_COLOR is unset or empty.
 void start()
 {
     bool colour = settings.colour_when == when_on::always;
     if (settings.colour_when == when_on::automatic) {
         const char *off = std::getenv("NO_COLOR"); // NOLINT(concurrency-mt-unsafe): one thread
-        colour = own_screens() && screen_shows_colour() && (off == nullptr || *off == '\0');
+        colour = !classic_game() && screen_shows_colour() && (off == nullptr || *off == '\0');
     }
     use_screen(false, colour);
 }
 
 void game_start()
 {
+    computer_took = 0;
     std::cout << title();
 }
 
@@ -104,7 +180,7 @@ void prompt()
     prompt_for(turn);
 }
 
-void not_a_box()
+void not_a_box(const char *)
 {
     std::cout << "Invalid Move";
 }
@@ -118,7 +194,8 @@ void box_taken(int)
 // keys typed meanwhile were typed without seeing the board.
 void moved(int box)
 {
-    if (last_mover() != computer_mark())
+    computer_took = last_mover() == computer_mark() ? box : 0;
+    if (computer_took == 0)
         return;
     prompt_for(last_mover());
     std::cout << box << '\n';
@@ -167,17 +244,21 @@ void score()
     std::cout << '\n';
 }
 
-// The line left open (a prompt, a question) is ended; with several games the
-// score of those finished follows, if any was: the game stopped counts for
-// no one.
-void stopped(int finished)
+// The line left open (a prompt, a question) is ended first.
+void stopped()
 {
     std::cout << "\n\tGame stopped.\n";
-    if (settings.games > 1 && finished > 0) {
-        std::cout << "\tFinal score after " << finished << " of " << settings.games << " games - ";
-        write_score();
-        std::cout << '\n';
-    }
+}
+
+// The score of the games finished, if any was: the game stopped counts for
+// no one.
+void final_score(int finished)
+{
+    if (finished == 0)
+        return;
+    std::cout << "\tFinal score after " << finished << " of " << settings.games << " games - ";
+    write_score();
+    std::cout << '\n';
 }
 
 // What is typed after it stands apart.
@@ -200,9 +281,9 @@ void failed(trouble what, int error)
 
 } // namespace
 
-const view on_screen = {start,     game_start, display_board, prompt,      not_a_box,
-                        box_taken, moved,      empty_line,    board_asked, verdict,
-                        score,     stopped,    question,      failed};
+const view on_screen = {help,    version,   wrong,     start,       game_start, display_board,
+                        prompt,  not_a_box, box_taken, moved,       empty_line, board_asked,
+                        verdict, score,     stopped,   final_score, question,   failed};
 
 void display_board()
 {
@@ -253,11 +334,10 @@ void display_board()
     }
     // After the computer's move, which the person has only glimpsed at its
     // prompt, the screen says where it went.
-    if (progress.computer_took != 0)
-        std::cout << "\tComputer [" << computer_mark() << "] took box " << progress.computer_took
-                  << '\n';
-    // On the screens that are the game's own, a person typing at a terminal
-    // is told how to move and how to stop.
-    if (players_at_terminal() && own_screens() && turn != computer_mark() && !over)
+    if (computer_took != 0)
+        std::cout << "\tComputer [" << computer_mark() << "] took box " << computer_took << '\n';
+    // Beyond the classic game, a person typing at a terminal is told how to
+    // move and how to stop.
+    if (players_at_terminal() && !classic_game() && turn != computer_mark() && !over)
         std::cout << "\tType a free box and Enter, or q to stop.\n";
 }

@@ -1,7 +1,5 @@
-// The game state, the run's settings and progress, who plays which mark, the
-// rules (the lines, and the end-of-game test), and the status of a run whose
-// output fails.
-#include "console.h"
+// The game state, the run's settings and progress, who plays which mark, and
+// the rules: the lines, and the end-of-game test.
 #include "tictactoe.h"
 
 #include <cstring>
@@ -15,8 +13,6 @@ bool draw = false;
 
 run_settings settings;
 run_progress progress;
-const view *run_view = &on_screen;
-
 const char *const level_names[3] = {"easy", "medium", "hard"};
 
 void new_game()
@@ -25,7 +21,6 @@ void new_game()
     turn = 'X';
     choice = row = column = 0;
     draw = false;
-    progress.computer_took = 0;
 }
 
 char other(char mark)
@@ -73,11 +68,6 @@ int player_of(char mark)
     return (mark == 'X') != progress.swapped ? 1 : 2;
 }
 
-bool own_screens()
-{
-    return against_computer() || settings.games > 1;
-}
-
 // Free cells hold nine different digits, so three equal cells are always one
 // player's marks: the line tests never need to look at 'X' or 'O'.
 bool gameover()
@@ -98,10 +88,4 @@ bool gameover()
                 return true;
     draw = true;
     return false;
-}
-
-int output_failed()
-{
-    run_view->failed(trouble::output, output_error());
-    return 2;
 }

@@ -1,21 +1,30 @@
 // Noughts and crosses for two players at one keyboard, or for one against the
 // computer.
 //
-// main plays one game, or as many as --games asks for, each from a new grid: it
-// draws the board before every move, lets the player in turn move, and once a
-// line is complete or the grid is full draws the final board and names the
-// winner; after each of several games it gives the score so far, and with
-// --alternate swaps the marks for the next. What it shows at each step, it
-// shows on the screen or by ear, as the run chose once (`run_view`). A player may
-// stop the run at any prompt or question with a word that begins with q. Exit
-// status: 0 when every game was played to its end, a player stopped the run,
-// or --help or --version was answered; 1 when standard input ended or could
-// not be read first; 2 when standard output failed, whatever else happened;
-// 64 for a wrong command line.
+// main reads the command line, chooses once how the run is shown, on the
+// screen or by ear (`run_view`), and has the view answer --help, --version
+// or a wrong command line; else it plays one game, or as many as --games
+// asks for, each from a new grid: it draws the board before every move, lets
+// the player in turn move, and once a line is complete or the grid is full
+// draws the final board and names the winner; after each of several games it
+// gives the score so far, and with --alternate swaps the marks for the next.
+// A player may stop the run at any prompt or question with a word that
+// begins with q. Exit status: 0 when every game was played to its end, a
+// player stopped the run, or --help or --version was answered; 1 when
+// standard input ended or could not be read first; 2 when standard output
+// failed, whatever else happened; 64 for a wrong command line.
 #include "console.h"
 #include "tictactoe.h"
 
+#include <cstdlib>
 #include <iostream>
+
+// Says on standard error that standard output failed; the exit status for it.
+static int output_failed()
+{
+    run_view->failed(trouble::output, output_error());
+    return 2;
+}
 
 // Ends a run whose input has run out or failed, in a game or `between_games`:
 // a line left open (a prompt, a question) is ended, and the reason told,
@@ -39,7 +48,8 @@ static int input_failed(bool between_games, bool line_open = true)
 static int game_stopped(int finished)
 {
     close_screen();
-    run_view->stopped(finished);
+    run_view->stopped();
+    run_view->final_score(finished);
     return std::cout.flush() ? 0 : output_failed();
 }
 
@@ -79,14 +89,30 @@ static reply next_game_wanted()
     return r;
 }
 
+// Answers what the command line asks for instead of the games; the exit status.
+static int answer(asked what, const wrong_command_line &wrong)
+{
+    if (what == asked::wrong) {
+        run_view->wrong(wrong);
+        return 64; // EX_USAGE
+    }
+    (what == asked::help ? run_view->help : run_view->version)();
+    return std::cout.flush() ? 0 : output_failed();
+}
+
 // Plays the games the command line asks for; the exit status.
 static int play(int argc, char *argv[])
 {
-    if (const int status = read_command_line(argc, argv); status >= 0)
-        return status;
+    wrong_command_line wrong;
+    const asked what = read_command_line(argc, argv, wrong);
+    const bool by_ear_wanted = accessible_wanted(
+        settings.accessible_when, std::getenv("ACCESSIBLE"), // NOLINT(concurrency-mt-unsafe)
+        screen_reader_running);
+    run_view = by_ear_wanted ? &by_ear : &on_screen;
+    if (what != asked::games)
+        return answer(what, wrong);
     if (settings.seed >= 0)
         seed_computer(static_cast<unsigned long>(settings.seed));
-    run_view = settings.accessible ? &by_ear : &on_screen;
     catch_signals();
     run_view->start();
 

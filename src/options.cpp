@@ -2,8 +2,9 @@
 // a long option may be cut to any unique beginning (--comp), its value follows
 // a space or '=', a short option's a space or is attached (-cO), "--" or the
 // first argument that is not an option ends the options, the last of a repeated
-// option wins, and the first --help, --version or error decides.
-#include "console.h"
+// option wins, and the first --help, --version or error decides. Nothing is
+// written here: what the command line asks for, and what is wrong with it,
+// are kept for the view to say, by ear or on the screen.
 #include "tictactoe.h"
 #include "version.h"
 
@@ -12,13 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <getopt.h>
-#include <iostream>
-#include <string>
 #include <string_view>
 
-namespace {
-
-const char help[] =
+const char help_text[] =
     "Usage: tictactoe [OPTION]...\n"
     "Noughts and crosses for two players at one keyboard, or for one player\n"
     "against the computer.\n"
@@ -52,11 +49,12 @@ const char help[] =
     "input ended or could not be read first, 2 output could not be written, 64\n"
     "the command line was wrong.\n";
 
-const char version[] = "tictactoe " TICTACTOE_VERSION "\n" TICTACTOE_COPYRIGHT "\n"
-                       "MIT License: you may use, copy, change and share it; it comes with\n"
-                       "no warranty. See the LICENSE file for the terms.\n";
+const char version_text[] = "tictactoe " TICTACTOE_VERSION "\n" TICTACTOE_COPYRIGHT "\n"
+                            "MIT License: you may use, copy, change and share it; it comes with\n"
+                            "no warranty. See the LICENSE file for the terms.\n";
 
-const int usage_status = 64;  // EX_USAGE
+namespace {
+
 const int color_option = 256; // --color and --accessible have no short names
 const int accessible_option = 257;
 const int most_games = 1000;
@@ -87,18 +85,15 @@ const option *option_of(int c)
     return nullptr;
 }
 
-// Names what is wrong, in one line on standard error, and where to read on: in
-// a window of its own, opened by a double-click or a dropped file, no one can
-// type --help, but README.txt tells how to give options to a shortcut. The
-// exit status for it.
-int usage_error(const char *a, const char *b = "", const char *c = "", const char *d = "",
-                const char *e = "")
+// Notes what is wrong with the command line, in `w`; asked::wrong.
+asked wrong(wrong_command_line &w, fault what, const char *option, const char *typed = "",
+            const char *expected = "")
 {
-    std::cerr << "tictactoe: " << a << b << c << d << e
-              << (in_own_window()
-                      ? "; README.txt (\"Options\") tells how to add options to a shortcut\n"
-                      : "; try 'tictactoe --help'\n");
-    return usage_status;
+    w.what = what;
+    w.option = option;
+    w.typed = typed;
+    w.expected = expected;
+    return asked::wrong;
 }
 
 // A short option named: -c for `c`.
@@ -135,36 +130,26 @@ const char *as_given(char *argv[], int c, bool long_option)
 // What getopt_long refused: an unknown option, a missing value, or a value
 // given to an option that takes none (glibc says '?', MinGW-w64 ':'), each
 // named as it was given.
-int refused(char *argv[])
+asked refused(char *argv[], wrong_command_line &w)
 {
     const option *o = option_of(optopt);
     if (o == nullptr && optopt != 0) {
-        const char name[] = {'-', static_cast<char>(optopt), '\0'};
-        return usage_error("unknown option '", name, "'");
+        static char name[] = "-?";
+        name[1] = static_cast<char>(optopt);
+        return wrong(w, fault::unknown_option, name);
     }
     const bool long_option = std::strncmp(argv[optind - 1], "--", 2) == 0;
     const char *given = long_option ? typed_name(argv[optind - 1]) : short_name(optopt);
     if (o == nullptr) {
-        std::string candidates;
         const std::string_view typed = long_option ? given + 2 : "";
         for (const option &l : long_options)
             if (l.name != nullptr && !typed.empty() &&
                 std::string_view(l.name).substr(0, typed.size()) == typed)
-                candidates += " '--" + std::string(l.name) + "'";
-        if (candidates.find(' ', 1) != std::string::npos) // more than one
-            return usage_error("option '", given,
-                               "' is ambiguous; possibilities:", candidates.c_str());
-        return usage_error("unknown option '", given, "'");
+                w.candidates[w.count++] = l.name;
+        return wrong(w, w.count > 1 ? fault::ambiguous_option : fault::unknown_option, given);
     }
-    if (o->has_arg == no_argument)
-        return usage_error("option '", given, "' takes no value");
-    return usage_error("option '", given, "' needs a value");
-}
-
-// Writes `text` to standard output; the exit status.
-int answer(const char *text)
-{
-    return (std::cout << text).flush() ? 0 : output_failed();
+    return wrong(w, o->has_arg == no_argument ? fault::takes_no_value : fault::needs_a_value,
+                 given);
 }
 
 // The number in `text`, digits only and all of it, or -1 when it is not one or
@@ -203,63 +188,55 @@ bool begins(const char *text, const char *name)
 // The setting that the text names, as GNU programs read such values: a word
 // in full, or the beginning of words that all stand for one setting (-lh,
 // --color=n), in either case. no_word for none or an empty text; ambiguous
-// when it begins words for several, which `candidates` then lists.
-template <size_t n> int value_of(const char *text, const word (&words)[n], std::string &candidates)
+// when it begins words for several, which `w` then lists.
+template <size_t n> int value_of(const char *text, const word (&words)[n], wrong_command_line &w)
 {
     if (*text == '\0')
         return no_word;
-    for (const word &w : words)
-        if (begins(text, w.name) && std::strlen(text) == std::strlen(w.name))
-            return w.value;
+    for (const word &each : words)
+        if (begins(text, each.name) && std::strlen(text) == std::strlen(each.name))
+            return each.value;
     int found = no_word;
-    std::string last; // listed as 'a', 'b' or 'c'
-    for (const word &w : words) {
-        if (!begins(text, w.name))
+    w.count = 0;
+    for (const word &each : words) {
+        if (!begins(text, each.name))
             continue;
-        if (!last.empty())
-            candidates += (candidates.empty() ? "" : ", ") + last;
-        last = "'" + std::string(w.name) + "'";
-        found = found == no_word || found == w.value ? w.value : ambiguous;
+        w.candidates[w.count++] = each.name;
+        found = found == no_word || found == each.value ? each.value : ambiguous;
     }
-    candidates += (candidates.empty() ? "" : " or ") + last;
     return found;
 }
 
 // Refuses the value of option `name`, which must be one of `expected`.
-int bad_value(const char *name, const char *value, int found, const std::string &candidates,
-              const char *expected)
+asked bad_value(wrong_command_line &w, const char *name, const char *value, int found,
+                const char *expected)
 {
-    if (found == ambiguous)
-        return usage_error(name, ": '", value,
-                           ("' is ambiguous; it could be " + candidates).c_str());
-    return usage_error(name, expected, value, "'");
+    return wrong(w, found == ambiguous ? fault::ambiguous_value : fault::bad_value, name, value,
+                 expected);
 }
 
-// Takes the value of option `c`, given as `name`; -1 when it is good, else
-// the exit status.
-int take(int c, const char *name, const char *value)
+// Takes the value of option `c`, given as `name`; asked::games when it is
+// good, else asked::wrong.
+asked take(int c, const char *name, const char *value, wrong_command_line &w)
 {
     switch (c) {
     case 'c':
         if (std::strlen(value) != 1 || std::strchr("XxOo", value[0]) == nullptr)
-            return usage_error(name, " takes X or O, not '", value, "'");
+            return wrong(w, fault::bad_value, name, value, "X or O");
         settings.first_computer_mark = value[0] == 'x' || value[0] == 'X' ? 'X' : 'O';
         break;
     case 'l': {
-        std::string candidates;
-        const int found = value_of(value, levels, candidates);
+        const int found = value_of(value, levels, w);
         if (found < 0)
-            return bad_value(name, value, found, candidates, " takes easy, medium or hard, not '");
+            return bad_value(w, name, value, found, "easy, medium or hard");
         settings.computer_level = static_cast<level>(found);
         break;
     }
     case color_option:
     case accessible_option: {
-        std::string candidates;
-        const int found =
-            value == nullptr ? 1 : value_of(value, whens, candidates); // alone: always
+        const int found = value == nullptr ? 1 : value_of(value, whens, w); // alone: always
         if (found < 0)
-            return bad_value(name, value, found, candidates, " takes auto, always or never, not '");
+            return bad_value(w, name, value, found, "auto, always or never");
         (c == color_option ? settings.colour_when : settings.accessible_when) =
             static_cast<when_on>(found);
         break;
@@ -267,14 +244,14 @@ int take(int c, const char *name, const char *value)
     case 's': {
         const long long seed = number_from(value, 0xffffffffLL);
         if (seed < 0)
-            return usage_error(name, " takes a number from 0 to 4294967295, not '", value, "'");
+            return wrong(w, fault::bad_value, name, value, "a number from 0 to 4294967295");
         settings.seed = seed;
         break;
     }
     case 'g': {
         const long long n = number_from(value, most_games);
         if (n < 1)
-            return usage_error(name, " takes a number from 1 to 1000, not '", value, "'");
+            return wrong(w, fault::bad_value, name, value, "a number from 1 to 1000");
         settings.games = static_cast<int>(n);
         break;
     }
@@ -282,7 +259,7 @@ int take(int c, const char *name, const char *value)
         settings.alternate = true;
         break;
     }
-    return -1;
+    return asked::games;
 }
 
 } // namespace
@@ -296,9 +273,10 @@ bool accessible_wanted(when_on when, const char *variable, bool (*screen_reader)
     return screen_reader();
 }
 
-int read_command_line(int argc, char *argv[])
+asked read_command_line(int argc, char *argv[], wrong_command_line &w)
 {
     const char *needs_computer = nullptr; // the last --level or --seed, as given
+    const char *alternate = nullptr;      // --alternate, as given
     optind = 0; // a fresh start, for each command line read in one process
     opterr = 0; // the messages are the game's own
     int long_index = -1;
@@ -306,31 +284,28 @@ int read_command_line(int argc, char *argv[])
          long_index = -1) {
         switch (c) {
         case 'h':
-            return answer(help);
+            return asked::help;
         case 'V':
-            return answer(version);
+            return asked::version;
         case '?':
         case ':':
-            return refused(argv);
+            return refused(argv, w);
         default: {
             const char *given = as_given(argv, c, long_index >= 0);
-            if (const int status = take(c, given, optarg); status >= 0)
-                return status;
+            if (take(c, given, optarg, w) == asked::wrong)
+                return asked::wrong;
             if (c == 'l' || c == 's')
                 needs_computer = given;
+            if (c == 'a')
+                alternate = given;
         }
         }
     }
     if (optind < argc)
-        return usage_error("unexpected argument '", argv[optind], "'");
+        return wrong(w, fault::unexpected_argument, "", argv[optind]);
     if (needs_computer != nullptr && !against_computer())
-        return usage_error(needs_computer, " needs --computer");
-    if (settings.alternate && settings.games == 1)
-        return usage_error(
-            "--alternate swaps the marks between games: it needs --games of 2 or more");
-    settings.accessible =
-        accessible_wanted(settings.accessible_when,
-                          std::getenv("ACCESSIBLE"), // NOLINT(concurrency-mt-unsafe)
-                          screen_reader_running);
-    return -1;
+        return wrong(w, fault::needs_computer, needs_computer);
+    if (alternate != nullptr && settings.games == 1)
+        return wrong(w, fault::needs_games, alternate);
+    return asked::games;
 }

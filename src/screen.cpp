@@ -1,132 +1,155 @@
-// The screen at a terminal: which kind of screen it is, the codes that enter,
-// clear and leave the game's own (alternate) screen and paint the marks, and
-// what the screen shows, kept to be shown again after a stop. Whether to use
-// plain lines and colours is decided above, and told here (use_screen()). The
-// system files (os_*.cpp) write the bytes, catch the signals and work a
+// The terminal's room: every byte the game writes to standard output goes out
+// from here, as tmux's tty.c owns what reaches its terminals. It buffers
+// std::cout and writes it out by one loop; at a terminal it keeps what the
+// screen shows, to show it again after a stop, knows which kind of screen the
+// terminal is, and writes the codes that enter, clear and leave the game's own
+// (alternate) screen and paint the marks. Whether to write text only, and
+// whether to colour the marks, is decided above and told here (use_screen()).
+// The system files (os_*.cpp) write the bytes, catch the signals and work a
 // Windows console; their handlers call give_terminal_back() and
 // show_screen_again() here, which do nothing unsafe in a signal handler.
 //
-// Every code goes out by one route, write_all(), after the text before it:
-// those that change where the screen stands as it changes, those that paint
-// by emit(), which also keeps them with the text, for a redraw.
-//
-// Where the game's screen stands is one state:
-//   terminals_own   the terminal's own screen shows, and no game is on a
-//                   screen of its own (a terminal without one, a pipe, plain
-//                   lines, a game's last board, the question between games);
-//   games_own       a game is on its own (alternate) screen, which shows;
-//   games_own_away  a game is on, but the terminal's own screen shows: the
-//                   game is in the background, or stopped.
-// Its transitions, each made with every caught signal held off, the state
-// changed once its code is written:
-//   open_screen()          terminals_own -> games_own (enter), or from the
-//                          background games_own_away
-//   clear_screen()         games_own_away -> games_own, once in the foreground (enter)
-//   clear_screen(last),    games_own -> terminals_own (leave),
-//   close_screen()         games_own_away -> terminals_own
-//   give_terminal_back()   games_own -> games_own_away (leave): a signal that
-//                          stops or ends the game
-//   show_screen_again()    games_own_away -> games_own (enter): a continue
-//                          that finds the game in the foreground
+// The screen's state is one value, read by the handlers and changed only while
+// the system holds them off, each change made once its code is written. It
+// says where the screen stands:
+//   normal      the terminal's own screen shows, and no game is on the
+//               alternate one (a terminal without one, a pipe, text only, a
+//               game's last board, the question between games);
+//   alternate   a game is on the alternate screen, which shows;
+//   set_aside   a game is on, but the terminal's own screen shows: the game
+//               is in the background, or stopped;
+// and whether a colour may be on (painted). Its transitions:
+//   open_screen()          normal -> alternate (enter), or from the background set_aside
+//   clear_screen()         set_aside -> alternate, once in the foreground (enter)
+//   clear_screen(last),    alternate -> normal (leave),
+//   close_screen()         set_aside -> normal
+//   give_terminal_back()   alternate -> set_aside (leave), and painted -> not
+//                          (the terminal's own colours): a signal that stops
+//                          or ends the game
+//   show_screen_again()    set_aside -> alternate (enter): a continue that
+//                          finds the game in the foreground; painted, where
+//                          the marks are coloured, as what it showed is written
+//   paint_as()             painted as a colour is written, not once the
+//                          terminal's own colours are
 #include "console.h"
 
 #include "os.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <iostream>
+#include <new>
 
 namespace {
 
 // What the screen on standard output can do, as a terminal's own clear
-// command would read TERM: a pipe or file, a terminal that calls itself dumb
-// (Emacs' shell, some screen readers) or plain lines asked for take no
-// codes; the consoles and old terminals named here, or a terminal that gives
-// no name, are cleared but have no alternate screen; a Windows console clears
-// and paints itself.
-enum class screen_kind { none, plain, alternate, console };
+// command would read TERM: a pipe or file, or a terminal that calls itself
+// dumb (Emacs' shell, some screen readers), takes no codes; the consoles and
+// old terminals named here, or a terminal that gives no name, are cleared
+// but have no alternate screen; a Windows console clears and paints itself.
+enum class screen_kind { no_codes, clear_only, alternate, console };
 
 // The kind the terminal is, whatever the run asks for.
 screen_kind terminal_kind()
 {
     static const screen_kind kind = [] {
         if (!output_is_terminal())
-            return screen_kind::none;
+            return screen_kind::no_codes;
         if (os_screen_by_calls())
             return screen_kind::console;
         const char *term = std::getenv("TERM"); // NOLINT(concurrency-mt-unsafe): one thread
         if (term == nullptr)
-            return screen_kind::plain;
+            return screen_kind::clear_only;
         if (std::strcmp(term, "dumb") == 0)
-            return screen_kind::none;
+            return screen_kind::no_codes;
         for (const char *old : {"", "linux", "vt52", "vt100", "vt102", "vt220", "ansi", "cons25"})
             if (std::strcmp(term, old) == 0)
-                return screen_kind::plain;
+                return screen_kind::clear_only;
         return screen_kind::alternate;
     }();
     return kind;
 }
 
-bool plain_lines = false; // use_screen(): no codes, whatever the terminal
-bool colours = false;     // use_screen(): the marks coloured
+bool text_only = false;      // use_screen(): no codes, whatever the terminal
+bool marks_coloured = false; // use_screen(): the marks coloured
 
 // The kind the run uses.
 screen_kind kind_of_screen()
 {
-    return plain_lines ? screen_kind::none : terminal_kind();
+    return text_only ? screen_kind::no_codes : terminal_kind();
 }
 
 const char enter_codes[] = "\033[?1049h";
 const char leave_codes[] = "\033[?1049l\033[?25h"; // the cursor shown, whatever happened
 const char clear_codes[] = "\033[H\033[2J";
-const char plain_codes[] = "\033[0m";
-// Plain, X's red, O's cyan, and the same in reverse video in a completed line,
-// as codes and as the colour number and reverse video of a Windows console.
+const char default_codes[] = "\033[0m";
+// The terminal's own colours, X's red, O's cyan, and the same in reverse
+// video in a completed line, as codes and as the colour number and reverse
+// video of a Windows console.
 const struct {
     const char *codes;
-    int colour; // 0 plain, 1 red, 6 cyan: the numbers of the codes' 31 and 36
+    int colour; // 0 the terminal's own, 1 red, 6 cyan: the numbers of the codes' 31 and 36
     bool reverse;
-} paints[] = {{plain_codes, 0, false},
+} paints[] = {{default_codes, 0, false},
               {"\033[31m", 1, false},
               {"\033[36m", 6, false},
               {"\033[7;31m", 1, true},
               {"\033[7;36m", 6, true}};
 
-enum class state { terminals_own, games_own, games_own_away };
+// The screen's state: where it stands, and whether a colour may be on.
+enum class place { normal, alternate, set_aside };
+const sig_atomic_t painted = 4;
+volatile sig_atomic_t state = static_cast<sig_atomic_t>(place::normal);
 
-// Read by the signal handlers, and changed only while the system holds them off.
-volatile sig_atomic_t where = static_cast<sig_atomic_t>(state::terminals_own);
-volatile sig_atomic_t colours_used = 0; // colour may be on: reset it on the way out
+place now()
+{
+    return static_cast<place>(state & 3);
+}
+
+void move_to(place p)
+{
+    state = (state & painted) | static_cast<sig_atomic_t>(p);
+}
+
+void paint_on(bool on)
+{
+    state = on ? state | painted : state & ~painted;
+}
+
 // What the screen shows since it was last cleared (its first 64 KB), colours
 // included, or where nothing clears it, its last line: the line the game
 // waits on. Kept as it would show in the foreground, also from the background.
 char shown[65536];
 volatile sig_atomic_t shown_size = 0;
-volatile sig_atomic_t shown_painted = 0; // whether `shown` holds a colour
 
-state now()
-{
-    return static_cast<state>(where);
-}
+// Holds off, while it lives, the stop and the continue, and with `ending`
+// the signals that end a run too.
+class held {
+public:
+    explicit held(bool ending) : ending(ending) { os_hold_signals(true, ending); }
+    ~held() { os_hold_signals(false, ending); }
+    held(const held &) = delete;
+    held &operator=(const held &) = delete;
 
-void move_to(state s)
-{
-    where = static_cast<sig_atomic_t>(s);
-}
+private:
+    bool ending;
+};
 
-// Writes all of `size` bytes to standard output; safe in a signal handler.
-bool write_all(const char *text, long size)
+// Writes `size` bytes to standard output, unless it fails: the count written.
+// The one loop that writes; safe in a signal handler.
+long write_all(const char *text, long size)
 {
-    while (size > 0) {
-        const long n = os_write(text, size);
+    long done = 0;
+    while (done < size) {
+        const long n = os_write(text + done, size - done);
         if (n <= 0)
-            return false;
-        text += n;
-        size -= n;
+            break;
+        done += n;
     }
-    return true;
+    return done;
 }
 
 template <size_t n> void write_codes(const char (&codes)[n])
@@ -137,37 +160,39 @@ template <size_t n> void write_codes(const char (&codes)[n])
 // Writes what the screen showed again, from byte `from`, its colours with it.
 void write_shown(long from)
 {
-    if (shown_painted != 0)
-        colours_used = 1;
+    if (marks_coloured)
+        paint_on(true);
     write_all(shown + from, shown_size - from);
 }
 
 // On the way out, for good or for a stop: the terminal's own screen and colours.
 void give_terminal_back()
 {
-    if (colours_used != 0)
-        write_codes(plain_codes);
-    if (now() == state::games_own) {
+    if ((state & painted) != 0) {
+        write_codes(default_codes);
+        paint_on(false);
+    }
+    if (now() == place::alternate) {
         write_codes(leave_codes);
-        move_to(state::games_own_away);
+        move_to(place::set_aside);
     }
 }
 
 // Back in the foreground after any stop (Ctrl-Z, SIGSTOP, a read in the
 // background), or brought there: the screen again, from the top. On the
 // game's own screen, or a terminal without one, a cleared screen and all it
-// showed; elsewhere (a dumb terminal, plain lines, the question after a
+// showed; elsewhere (a dumb terminal, text only, the question after a
 // game's last board) the line the game waits on.
 void show_screen_again()
 {
     if (!os_in_foreground())
         return;
     const screen_kind kind = kind_of_screen();
-    if (kind == screen_kind::alternate && now() == state::games_own_away) {
+    if (kind == screen_kind::alternate && now() == place::set_aside) {
         write_codes(enter_codes);
-        move_to(state::games_own);
+        move_to(place::alternate);
     }
-    if (now() == state::games_own || kind == screen_kind::plain) {
+    if (now() == place::alternate || kind == screen_kind::clear_only) {
         write_codes(clear_codes);
         write_shown(0);
         return;
@@ -182,12 +207,83 @@ void show_screen_again()
 void forget_shown()
 {
     shown_size = 0;
-    shown_painted = 0;
 }
 
-// Writes `codes`, which paint what follows, after what was written before
-// them, and keeps them with it; from the background, keeps them only.
-void emit(const char *codes)
+// Keeps `size` bytes that the screen now shows, to show them again.
+void keep(const char *text, long size)
+{
+    if (kind_of_screen() == screen_kind::no_codes) { // only the line the game waits on
+        long from = size;
+        while (from > 0 && text[from - 1] != '\n')
+            from--;
+        if (from > 0) {
+            forget_shown();
+            text += from;
+            size -= from;
+        }
+    }
+    const long room = static_cast<long>(sizeof shown) - shown_size;
+    const long kept = size < room ? size : room;
+    std::memcpy(shown + shown_size, text, static_cast<size_t>(kept));
+    shown_size = shown_size + static_cast<sig_atomic_t>(kept);
+}
+
+int write_errno = 0; // errno of the write that failed, 0 while none has
+
+// Writes out `size` bytes of the game's text, and at a terminal keeps what
+// reaches the screen, no stop coming between the two; false if standard
+// output could not take them all.
+bool show(const char *text, long size)
+{
+    long n = 0;
+    if (output_is_terminal()) {
+        const held stops(false);
+        n = write_all(text, size);
+        keep(text, n);
+    } else {
+        n = write_all(text, size);
+    }
+    if (n == size)
+        return true;
+    write_errno = errno;
+    return false;
+}
+
+const long buffer_size = 65536;
+
+class output : public std::streambuf {
+public:
+    output() { setp(buf, buf + buffer_size); }
+
+protected:
+    int overflow(int c) override
+    {
+        if (sync() != 0)
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof()))
+            sputc(traits_type::to_char_type(c));
+        return traits_type::not_eof(c);
+    }
+
+    int sync() override
+    {
+        const long size = pptr() - pbase();
+        setp(buf, buf + buffer_size);
+        return show(buf, size) ? 0 : -1;
+    }
+
+private:
+    char buf[buffer_size];
+};
+
+// The stream is flushed once more at exit, after the program's own static
+// objects are destroyed, so the buffer lives in storage that is never torn down.
+alignas(output) unsigned char output_storage[sizeof(output)];
+
+// Writes `codes`, which paint what follows (a `colour`, or the terminal's own
+// colours), after what was written before them, and keeps them with it; from
+// the background, keeps them only.
+void emit(const char *codes, bool colour)
 {
     if (!std::cout.flush())
         return;
@@ -196,19 +292,34 @@ void emit(const char *codes)
         write_all(codes, size);
         return;
     }
-    os_hold_signals(true, false);
+    const held stops(false);
     if (os_in_foreground()) {
-        if (codes != plain_codes)
-            colours_used = 1;
+        if (colour)
+            paint_on(true);
         write_all(codes, size);
+        if (!colour)
+            paint_on(false);
     }
-    keep_shown(codes, size);
-    if (codes != plain_codes)
-        shown_painted = 1;
-    os_hold_signals(false, false);
+    keep(codes, size);
 }
 
 } // namespace
+
+void open_output()
+{
+    std::cout.rdbuf(new (output_storage) output);
+}
+
+bool output_is_terminal()
+{
+    static const bool terminal = os_output_is_terminal();
+    return terminal;
+}
+
+int output_error()
+{
+    return write_errno;
+}
 
 void catch_signals()
 {
@@ -220,106 +331,81 @@ void catch_signals()
 
 bool screen_shows_colour()
 {
-    return terminal_kind() != screen_kind::none;
+    return terminal_kind() != screen_kind::no_codes;
 }
 
-void use_screen(bool plain, bool colour)
+void use_screen(bool text_only_asked, bool coloured_asked)
 {
-    plain_lines = plain;
-    colours = colour;
+    text_only = text_only_asked;
+    marks_coloured = coloured_asked;
 }
 
 bool coloured()
 {
-    return colours;
+    return marks_coloured;
 }
 
 void paint_as(paint p)
 {
-    static bool painted = false; // so that plain follows only a colour written
     const auto &how = paints[static_cast<int>(p)];
-    if (how.colour == 0 && !painted)
-        return;
-    painted = how.colour != 0;
-    if (kind_of_screen() != screen_kind::console) {
-        emit(how.codes);
-    } else if (std::cout.flush()) {
+    if (kind_of_screen() != screen_kind::console)
+        emit(how.codes, how.colour != 0);
+    else if (std::cout.flush())
         os_paint_console(how.colour, how.reverse);
-    }
 }
 
 void open_screen()
 {
-    if (kind_of_screen() != screen_kind::alternate || now() != state::terminals_own ||
-        !std::cout.flush())
+    if (kind_of_screen() != screen_kind::alternate || now() != place::normal || !std::cout.flush())
         return;
-    os_hold_signals(true, true);
+    const held signals(true);
     if (os_in_foreground()) {
         write_codes(enter_codes);
-        move_to(state::games_own);
+        move_to(place::alternate);
     } else {
-        move_to(state::games_own_away);
+        move_to(place::set_aside);
     }
     forget_shown();
-    os_hold_signals(false, true);
 }
 
 void clear_screen(bool last)
 {
     const screen_kind kind = kind_of_screen();
-    if (kind == screen_kind::none || !std::cout.flush())
+    if (kind == screen_kind::no_codes || !std::cout.flush())
         return;
     if (kind == screen_kind::console) {
         os_clear_console(); // the last board too: a console has no other screen
         return;
     }
-    os_hold_signals(true, true);
+    const held signals(true);
     const bool foreground = os_in_foreground();
-    if (now() == state::games_own_away && foreground && !last) { // brought to the foreground
+    if (now() == place::set_aside && foreground && !last) { // brought to the foreground
         write_codes(enter_codes);
-        move_to(state::games_own);
+        move_to(place::alternate);
     }
-    if (last && now() == state::games_own)
+    if (last && now() == place::alternate)
         write_codes(leave_codes); // the board that follows stays on the terminal's screen
     if (last)
-        move_to(state::terminals_own);
-    if (now() == state::games_own || (kind == screen_kind::plain && foreground))
+        move_to(place::normal);
+    if (now() == place::alternate || (kind == screen_kind::clear_only && foreground))
         write_codes(clear_codes);
     forget_shown();
-    os_hold_signals(false, true);
 }
 
 void close_screen()
 {
-    if (kind_of_screen() == screen_kind::none || !std::cout.flush())
+    if (kind_of_screen() == screen_kind::no_codes || !std::cout.flush())
         return;
-    os_hold_signals(true, true);
-    const bool was_on = now() == state::games_own;
-    if (was_on)
-        write_codes(leave_codes);
-    move_to(state::terminals_own);
-    os_hold_signals(false, true);
+    bool was_on = false;
+    {
+        const held signals(true);
+        was_on = now() == place::alternate;
+        if (was_on)
+            write_codes(leave_codes);
+        move_to(place::normal);
+    }
     if (was_on) { // its last board, again on the terminal's own
-        os_hold_signals(true, false);
+        const held stops(false);
         write_shown(0);
-        os_hold_signals(false, false);
     }
-}
-
-void keep_shown(const char *buf, long size)
-{
-    if (kind_of_screen() == screen_kind::none) { // only the line the game waits on
-        long from = size;
-        while (from > 0 && buf[from - 1] != '\n')
-            from--;
-        if (from > 0) {
-            forget_shown();
-            buf += from;
-            size -= from;
-        }
-    }
-    const long room = static_cast<long>(sizeof shown) - shown_size;
-    const long kept = size < room ? size : room;
-    std::memcpy(shown + shown_size, buf, static_cast<size_t>(kept));
-    shown_size = shown_size + static_cast<sig_atomic_t>(kept);
 }

@@ -3,16 +3,88 @@
 // in few words, in the order it happens; no picture of the grid, no control
 // codes, nothing laid out with tabs; and no line longer than a common braille
 // display's 40 cells, a prompt and what follows it on its line counted
-// together, up to a thousand games. The prompt is the mark alone, the move
-// its box and place; the board, who plays which mark and the score are said
-// when the player asks (b).
+// together, up to a thousand games, the answers to the command line included.
+// The prompt is the mark alone, the move its box and place; the board, who
+// plays which mark and the score are said when the player asks (b).
 #include "console.h"
 #include "tictactoe.h"
 
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 
 namespace {
+
+const int cells = 40; // a common braille display's line
+
+// Writes `text` to `out` in lines of at most `cells`, a word never cut where
+// a line can hold it. `text` is laid out for a screen of 80 columns, as
+// --help and --version write it: a line of 60 characters or more runs on into
+// the next, unless that one names options (an indented -); the names of
+// options stand on a line of their own, and blank lines stay.
+void say_wrapped(std::ostream &out, const char *text)
+{
+    char line[cells];
+    int used = 0;
+    auto end_line = [&] {
+        if (used > 0)
+            out.write(line, used) << '\n';
+        used = 0;
+    };
+    auto add = [&](const char *word, int size) {
+        if (used > 0 && used + 1 + size > cells)
+            end_line();
+        if (used > 0)
+            line[used++] = ' ';
+        for (; size > cells; word += cells, size -= cells) // longer than a line
+            out.write(word, cells) << '\n';
+        std::memcpy(line + used, word, static_cast<size_t>(size));
+        used += size;
+    };
+    while (*text != '\0') {
+        const char *end = std::strchr(text, '\n');
+        if (end == nullptr)
+            end = text + std::strlen(text);
+        const char *at = text;
+        while (at < end && *at == ' ')
+            at++;
+        bool names = at > text && at < end && *at == '-';
+        if (names || at == end)
+            end_line();
+        if (at == end && *end == '\n')
+            out << '\n';
+        while (at < end) {
+            const char *word = at;
+            while (at < end && *at != ' ')
+                at++;
+            add(word, static_cast<int>(at - word));
+            const bool gap = at + 1 < end && at[1] == ' '; // between names and what they do
+            while (at < end && *at == ' ')
+                at++;
+            if (names && gap) {
+                end_line();
+                names = false;
+            }
+        }
+        if (names || end - text < 60)
+            end_line();
+        text = *end == '\n' ? end + 1 : end;
+    }
+    end_line();
+}
+
+// Writes what the user typed on a line of its own, at most `room` cells: its
+// printable characters, anything else as '?', cut to fit with "...".
+void say_typed(std::ostream &out, const char *typed, int room)
+{
+    const int size = static_cast<int>(std::strlen(typed));
+    const bool cut = size > room;
+    for (int i = 0; i < (cut ? room - 3 : size); i++) {
+        const auto c = static_cast<unsigned char>(typed[i]);
+        out << (c > ' ' && c < 0x7f ? static_cast<char>(c) : '?');
+    }
+    out << (cut ? "..." : size == 0 ? "(none)" : "");
+}
 
 const char *const places[9] = {"top-left",    "top-middle",    "top-right",
                                "middle-left", "centre",        "middle-right",
@@ -68,6 +140,55 @@ void scores()
     std::cout << ".\nDraws: " << progress.draws << ".\n";
 }
 
+void help()
+{
+    say_wrapped(std::cout, help_text);
+}
+
+void version()
+{
+    say_wrapped(std::cout, version_text);
+}
+
+// What is wrong, its reason on a line of its own, what was typed on the next,
+// then what the option takes or could be, and where to read on.
+void wrong(const wrong_command_line &w)
+{
+    static const char *const reasons[] = {"unknown option",
+                                          "ambiguous option",
+                                          "this option takes no value",
+                                          "this option needs a value",
+                                          "wrong value",
+                                          "ambiguous value",
+                                          "unexpected argument",
+                                          "needs --computer",
+                                          "needs --games of 2 or more"};
+    std::cerr << "tictactoe: " << reasons[static_cast<int>(w.what)] << ":\n";
+    const bool value = w.what == fault::bad_value || w.what == fault::ambiguous_value ||
+                       w.what == fault::unexpected_argument;
+    say_typed(std::cerr, value ? w.typed : w.option, cells);
+    std::cerr << '\n';
+    char detail[200] = "";
+    if (w.what == fault::bad_value)
+        std::snprintf(detail, sizeof detail, "%s takes %s.", w.option, w.expected);
+    if (w.count > 1 && (w.what == fault::ambiguous_option || w.what == fault::ambiguous_value)) {
+        std::snprintf(detail, sizeof detail, "%s could be",
+                      w.what == fault::ambiguous_option ? "It" : w.option);
+        for (int i = 0; i < w.count; i++)
+            std::snprintf(detail + std::strlen(detail), sizeof detail - std::strlen(detail),
+                          "%s%s%s",
+                          i == 0             ? " "
+                          : i == w.count - 1 ? " or "
+                                             : ", ",
+                          w.what == fault::ambiguous_option ? "--" : "", w.candidates[i]);
+        std::strcat(detail, ".");
+    }
+    say_wrapped(std::cerr, detail);
+    say_wrapped(std::cerr, in_own_window() ? "README.txt, Options, tells how to add options "
+                                             "to a shortcut."
+                                           : "Try: tictactoe --help");
+}
+
 // Plain lines, and the opening: the game, the computer's level, how the
 // boxes are numbered, b and q.
 void start()
@@ -95,7 +216,7 @@ void prompt()
     std::cout << turn << ": ";
 }
 
-void not_a_box()
+void not_a_box(const char *)
 {
     std::cout << "Not a box: type 1 to 9.\n";
 }
@@ -168,14 +289,18 @@ void score()
     scores();
 }
 
-// With several games, the score of those finished, if any was.
-void stopped(int finished)
+void stopped()
 {
     std::cout << "Game stopped.\n";
-    if (settings.games > 1 && finished > 0) {
-        std::cout << "Final score after " << finished << " of " << settings.games << " games:\n";
-        scores();
-    }
+}
+
+// The score of the games finished, if any was.
+void final_score(int finished)
+{
+    if (finished == 0)
+        return;
+    std::cout << "Final score after " << finished << " of " << settings.games << " games:\n";
+    scores();
 }
 
 // Which game comes next, and the keys that answer; what is typed after it
@@ -199,5 +324,6 @@ void failed(trouble what, int error)
 
 } // namespace
 
-const view by_ear = {start,      game_start,  no_board, prompt, not_a_box, box_taken, moved,
-                     empty_line, board_asked, verdict,  score,  stopped,   question,  failed};
+const view by_ear = {help,    version,   wrong,     start,       game_start, no_board,
+                     prompt,  not_a_box, box_taken, moved,       empty_line, board_asked,
+                     verdict, score,     stopped,   final_score, question,   failed};

@@ -1,7 +1,8 @@
 // Everything the game's files share, as a BSD game's one header holds it: the
-// state of the game being played, the run's settings and progress, and every
-// function, under the file that defines it. Each variable is defined once, in
-// game.cpp. The console and the screen have a header of their own, console.h.
+// state of the game being played, the run's settings and progress, the
+// command line, the view that shows the game, and every function, each under
+// the file that defines it. The console and the screen have a header of
+// their own, console.h.
 #ifndef TICTACTOE_H
 #define TICTACTOE_H
 
@@ -28,7 +29,6 @@ struct run_settings {
     bool alternate = false; // whether the marks swap after every game
     when_on colour_when = when_on::automatic;
     when_on accessible_when = when_on::automatic;
-    bool accessible = false; // played by ear, as decided from accessible_when
 };
 extern run_settings settings;
 
@@ -38,8 +38,7 @@ struct run_progress {
     bool swapped = false; // whether the marks are swapped in this game (--alternate)
     int wins[2] = {0, 0}; // games won by player 1 (alone, the person) and player 2
     int draws = 0;
-    bool stopped = false;  // a player has asked to stop the run
-    int computer_took = 0; // the box the computer has just taken; 0 once a player has moved
+    bool stopped = false; // a player has asked to stop the run
 };
 extern run_progress progress;
 
@@ -66,15 +65,48 @@ char computer_mark();
 // The player who plays `mark` in this game: 1 or 2, where alone the person is 1
 // and the computer 2.
 int player_of(char mark);
-// Whether the game shows screens of its own, beyond the single game between
-// two players: one player, or several games.
-bool own_screens();
 // Puts the game state back as a run starts it, for the next game.
 void new_game();
 // True while the game goes on, false once a line is complete or the grid is full.
 bool gameover();
-// Says on standard error that standard output failed; returns the exit status for it.
-int output_failed();
+
+// options.cpp: the command line.
+
+// What a command line asks for: the games, or an answer instead.
+enum class asked { games, help, version, wrong };
+// What can be wrong with one.
+enum class fault {
+    unknown_option,      // `option`
+    ambiguous_option,    // `option`, which could be any of `candidates`
+    takes_no_value,      // `option`, given one
+    needs_a_value,       // `option`
+    bad_value,           // `typed` for `option`, which takes `expected`
+    ambiguous_value,     // `typed` for `option`, which could be any of `candidates`
+    unexpected_argument, // `typed`
+    needs_computer,      // `option`: --level or --seed
+    needs_games          // `option`: --alternate
+};
+// What is wrong with a command line, for the view to say: the option as it
+// was given, the value or argument as it was typed, and what was expected.
+struct wrong_command_line {
+    fault what = fault::unknown_option;
+    const char *option = "";
+    const char *typed = "";
+    const char *expected = "";
+    const char *candidates[10] = {}; // option names, or words for a value
+    int count = 0;
+};
+// The answers to --help and --version, as the screen shows them.
+extern const char help_text[];
+extern const char version_text[];
+
+// Whether the game is played by ear: as `when` says, or by default where the
+// environment variable ACCESSIBLE holds `variable` (nullptr when unset) other
+// than "" and "0", or `screen_reader()` says that one is running.
+bool accessible_wanted(when_on when, const char *variable, bool (*screen_reader)());
+// Reads the command line into the run's settings, writing nothing: what it
+// asks for, and in `wrong` what is wrong with it, if anything.
+asked read_command_line(int argc, char *argv[], wrong_command_line &wrong);
 
 // display.cpp and spoken.cpp: what the game shows.
 
@@ -85,33 +117,38 @@ enum class trouble { input_ended_in_game, input_ended_between_games, input_unrea
 // (display.cpp) and one way by ear (spoken.cpp): chosen once, as the run
 // starts, in `run_view`.
 struct view {
-    void (*start)();            // the run starts: the screen set up, and the opening
-    void (*game_start)();       // a game starts
-    void (*board)();            // before each move, and once the game is over
-    void (*prompt)();           // the player in turn is asked for a move
-    void (*not_a_box)();        // an answer refused: it names no box
-    void (*box_taken)(int box); // an answer refused: the box is taken
-    void (*moved)(int box);     // a mark placed, the turn passed on; the computer's, shown
-    bool (*empty_line)();       // an empty line typed: answered, or false where read past
+    void (*help)();                                // --help
+    void (*version)();                             // --version
+    void (*wrong)(const wrong_command_line &what); // on standard error
+    void (*start)();                      // the run starts: the screen set up, and the opening
+    void (*game_start)();                 // a game starts
+    void (*board)();                      // before each move, and once the game is over
+    void (*prompt)();                     // the player in turn is asked for a move
+    void (*not_a_box)(const char *typed); // an answer refused: it names no box
+    void (*box_taken)(int box);           // an answer refused: the box is taken
+    void (*moved)(int box); // a mark placed, the turn passed on; the computer's, shown
+    bool (*empty_line)();   // an empty line typed: answered, or false where read past
     bool (*board_asked)(bool between_games); // b: the board said, or false where b asks nothing
     void (*verdict)();                       // the game won or drawn
     void (*score)();                         // after each of several games
-    void (*stopped)(int finished);           // a player stopped the run after `finished` games
+    void (*stopped)();                       // a player stopped the run
+    void (*final_score)(int finished);       // a run of several games ended early, after `finished`
     void (*question)();                      // before the next game, at a terminal
     void (*failed)(trouble what, int error); // on standard error, with the errno if any
 };
 extern const view on_screen; // display.cpp
 extern const view by_ear;    // spoken.cpp
-extern const view *run_view; // the run's: on_screen unless played by ear
 
 // Clears the screen (on a terminal only; a game's last board goes to the
 // terminal's own screen) and draws the title, the legend, the game and the
 // score when there are several, and the grid, and under it the box the
-// computer has just taken and, for a person at a terminal on the game's own
-// screens, how to move or stop.
+// computer has just taken and, for a person at a terminal beyond the classic
+// game, how to move or stop.
 void display_board();
 
-// turn.cpp: a move.
+// turn.cpp: a move, shown by the run's view.
+
+extern const view *run_view; // the run's, set as it starts
 
 // Plays one move of the player in turn, asking again until a free box is named.
 // Returns early, with no mark placed, only when the player asks to stop the run
@@ -130,16 +167,5 @@ int computer_moves();
 int computer_choice();
 // Makes the computer's choices repeat for the same seed and the same moves.
 void seed_computer(unsigned long seed);
-
-// options.cpp: the command line.
-
-// Whether the game is played by ear: as `when` says, or by default where the
-// environment variable ACCESSIBLE holds `variable` (nullptr when unset) other
-// than "" and "0", or `screen_reader()` says that one is running.
-bool accessible_wanted(when_on when, const char *variable, bool (*screen_reader)());
-// Reads the command line into the run's settings. Returns -1 when the games are
-// to be played, or else the exit status, having answered --help or --version
-// or named what is wrong with the command line.
-int read_command_line(int argc, char *argv[]);
 
 #endif

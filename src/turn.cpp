@@ -1,5 +1,5 @@
 // One move: the prompt, then a box number from a player, checked against the
-// rules, or chosen by the computer.
+// rules, or chosen by the computer; and the view the run shows them by.
 //
 // Every answer gets a reply and no input can make the game ask forever: a
 // number outside 1 to 9 or a taken box is refused and the same player asked
@@ -11,6 +11,8 @@
 #include "tictactoe.h"
 
 #include <iostream>
+
+const view *run_view = nullptr;
 
 namespace {
 
@@ -52,13 +54,12 @@ void player_turn()
         if (r == reply::board && run_view->board_asked(false)) // nobody's move, nobody's mistake
             continue;
         if (r != reply::number || choice < 1 || choice > 9) {
-            run_view->not_a_box();
+            run_view->not_a_box(answer_typed());
             continue;
         }
         locate();
         if (!taken(board[row][column])) {
             take_box();
-            progress.computer_took = 0;
             run_view->moved(choice);
             return;
         }
@@ -69,7 +70,6 @@ void player_turn()
 void computer_turn()
 {
     choice = computer_choice();
-    progress.computer_took = choice;
     locate();
     take_box();
     run_view->moved(choice);

@@ -2,6 +2,7 @@
 // glibc, musl, the BSDs and MinGW-w64 differ in their corners): what each one
 // answers on standard output and standard error, its status, and the settings
 // a game then starts with.
+#include "spoken.h"
 #include "tictactoe.h"
 #include "version.h"
 
@@ -29,8 +30,9 @@ struct Answer {
 };
 
 // Reads `args` as the command line after the program's name, from the settings
-// a run starts with.
-Answer read(const std::vector<std::string> &args)
+// a run starts with, and has `shown_by` answer it as the program does: -1 for
+// the games, else the exit status.
+Answer read(const std::vector<std::string> &args, const view &shown_by = on_screen)
 {
     std::vector<std::string> words = {"tictactoe"};
     words.insert(words.end(), args.begin(), args.end());
@@ -44,7 +46,15 @@ Answer read(const std::vector<std::string> &args)
     std::stringbuf out, err;
     std::streambuf *old_out = std::cout.rdbuf(&out);
     std::streambuf *old_err = std::cerr.rdbuf(&err);
-    const int status = read_command_line(static_cast<int>(words.size()), argv.data());
+    wrong_command_line wrong;
+    const asked what = read_command_line(static_cast<int>(words.size()), argv.data(), wrong);
+    int status = what == asked::games ? -1 : what == asked::wrong ? 64 : 0;
+    if (what == asked::help)
+        shown_by.help();
+    else if (what == asked::version)
+        shown_by.version();
+    else if (what == asked::wrong)
+        shown_by.wrong(wrong);
     std::cout.rdbuf(old_out);
     std::cerr.rdbuf(old_err);
     return {out.str(), err.str(), status};
@@ -112,7 +122,8 @@ const Refusal answers[] = {
     {{"-s1"}, "", "tictactoe: -s needs --computer" + try_help, 64},
     {{"--games=0"}, "", "tictactoe: --games takes a number from 1 to 1000, not '0'" + try_help, 64},
     {{"-g", "1001"}, "", "tictactoe: -g takes a number from 1 to 1000, not '1001'" + try_help, 64},
-    {{"-a"}, "", "tictactoe: --alternate swaps the marks between games: it needs --games of 2 or more" + try_help, 64},
+    {{"-a"}, "", "tictactoe: -a swaps the marks between games: it needs --games of 2 or more" + try_help, 64},
+    {{"--alt", "-g1"}, "", "tictactoe: --alt swaps the marks between games: it needs --games of 2 or more" + try_help, 64},
     {{"--games=1", "--alternate"}, "", "tictactoe: --alternate swaps the marks between games: it needs --games of 2 or more" + try_help, 64},
     {{"play"}, "", "tictactoe: unexpected argument 'play'" + try_help, 64},
     {{"play", "--help"}, "", "tictactoe: unexpected argument 'play'" + try_help, 64},
@@ -157,6 +168,62 @@ TEST(CommandLine, AnswersAndRefusals)
             EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(r.status, c.status);
+    }
+}
+
+// By ear, every answer fits a braille display: each line of --help, of
+// --version and of every refusal is at most 40 characters, its reason on a
+// line of its own, then what was typed, printable characters only and cut
+// to fit; --help and --version say the screen's words, in the same order.
+TEST(CommandLine, ByEarEveryLineFits)
+{
+    auto too_long = [](const std::string &text) {
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+            if (line.size() > 40)
+                return line;
+        return std::string();
+    };
+    auto words = [](const std::string &text) {
+        std::istringstream in(text);
+        std::vector<std::string> all;
+        for (std::string w; in >> w;)
+            all.push_back(w);
+        return all;
+    };
+    for (const Refusal &c : answers) {
+        SCOPED_TRACE(shown(c.args));
+        const Answer screen = read(c.args), ear = read(c.args, by_ear);
+        EXPECT_EQ(too_long(ear.out + ear.err), "") << ear.out + ear.err;
+        EXPECT_EQ(ear.status, screen.status);
+        EXPECT_EQ(words(ear.out), words(screen.out));
+        EXPECT_EQ(ear.err.empty(), screen.err.empty());
+    }
+    // clang-format off
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } refusals[] = {
+        {{"--bogus"}, ear::wrong("unknown option", "--bogus")},
+        {{"-x"}, ear::wrong("unknown option", "-x")},
+        {{"--c"}, ear::wrong("ambiguous option", "--c", "It could be --computer, --color or\n--colour.\n")},
+        {{"--help=me"}, ear::wrong("this option takes no value", "--help")},
+        {{"-cO", "--lev"}, ear::wrong("this option needs a value", "--lev")},
+        {{"--comp", "XO"}, ear::wrong("wrong value", "XO", "--comp takes X or O.\n")},
+        {{"-cX", "--seed="}, ear::wrong("wrong value", "(none)", "--seed takes a number from 0 to\n4294967295.\n")},
+        {{"-g", std::string(50, '9')}, ear::wrong("wrong value", std::string(37, '9') + "...",
+                                                  "-g takes a number from 1 to 1000.\n")},
+        {{"--colo=a"}, ear::wrong("ambiguous value", "a", "--colo could be auto or always.\n")},
+        {{"play\tnow\x01"}, ear::wrong("unexpected argument", "play?now?")},
+        {{"-s1"}, ear::wrong("needs --computer", "-s")},
+        {{"--alt", "-g1"}, ear::wrong("needs --games of 2 or more", "--alt")},
+    };
+    // clang-format on
+    for (const auto &r : refusals) {
+        SCOPED_TRACE(shown(r.args));
+        const Answer a = read(r.args, by_ear);
+        EXPECT_EQ(a.err, r.err);
+        EXPECT_EQ(a.status, 64);
     }
 }
 

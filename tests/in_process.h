@@ -24,11 +24,12 @@ public:
     InProcess &operator=(const InProcess &) = delete;
 
     // Puts every piece of the game state back to how a run starts, then the
-    // cells to `grid`.
+    // cells to `grid`; the game is shown on the screen.
     static void new_game(const char *grid = "123456789")
     {
         ::new_game();
         progress = {};
+        run_view = &on_screen;
         std::memcpy(board, grid, 9);
     }
 

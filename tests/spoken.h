@@ -165,6 +165,14 @@ inline std::string unwritable(const std::string &reason)
     return "tictactoe: cannot write output:\n" + reason + ".\n";
 }
 
+// What is wrong with a command line: the reason, what was typed (or the
+// option as given), what the option takes or could be, and the hint.
+inline std::string wrong(const std::string &reason, const std::string &typed,
+                         const std::string &detail = "")
+{
+    return "tictactoe: " + reason + ":\n" + typed + "\n" + detail + "Try: tictactoe --help\n";
+}
+
 } // namespace ear
 
 #endif

@@ -1158,6 +1158,57 @@ TEST(Accessible, EveryMessageInAFewWords)
     }
 }
 
+// The command line is answered by ear where the game is played by ear: by
+// --accessible, or by ACCESSIBLE alone where --accessible is itself what is
+// wrong; --help fails by ear too where its output cannot be written.
+TEST(Accessible, TheCommandLineAnsweredByEar)
+{
+    const std::string try_help = "; try 'tictactoe --help'\n";
+    const struct {
+        std::vector<std::string> args;
+        const char *accessible; // ACCESSIBLE, or nullptr for unset
+        Screen screen;
+        std::string err;
+        int status;
+    } runs[] = {
+        {{"-a"}, "1", Screen::pipe, ear::wrong("needs --games of 2 or more", "-a"), 64},
+        {{"--accessible", "-g0"},
+         nullptr,
+         Screen::pipe,
+         ear::wrong("wrong value", "0", "-g takes a number from 1 to 1000.\n"),
+         64},
+        {{"--accessible=maybe"},
+         "1",
+         Screen::pipe,
+         ear::wrong("wrong value", "maybe", "--accessible takes auto, always or\nnever.\n"),
+         64},
+        {{"--accessible=maybe"},
+         nullptr,
+         Screen::pipe,
+         "tictactoe: --accessible takes auto, always or never, not 'maybe'" + try_help,
+         64},
+        {{"-a", "--accessible=never"},
+         "1",
+         Screen::pipe,
+         "tictactoe: -a swaps the marks between games: it needs --games of 2 or more" + try_help,
+         64},
+        {{"--help"}, "1", Screen::full_disk, ear::unwritable("No space left on device"), 2},
+    };
+    for (const auto &run : runs) {
+        SCOPED_TRACE(run.args[0] + (run.accessible != nullptr ? ", ACCESSIBLE=1" : ""));
+        if (run.screen == Screen::full_disk && !have_dev_full())
+            continue;
+        Launch setup;
+        setup.args = run.args;
+        setup.accessible = run.accessible;
+        setup.screen = run.screen;
+        const Outcome r = run_game("", setup);
+        EXPECT_EQ(r.err, run.err);
+        EXPECT_EQ(r.status, run.status);
+        EXPECT_EQ(r.out, "");
+    }
+}
+
 // Each table's games, the games by ear with ACCESSIBLE=1 in the environment.
 TEST(GamesWithOptions, PipedTranscripts)
 {
