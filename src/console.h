@@ -91,7 +91,7 @@ void paint_as(paint p);
 // terminal's own screen instead, where it stays; a run that ends without a
 // verdict closes the game's screen, writing its last board and what followed
 // again on the terminal's own. After any stop the screen is shown again from
-// the top; from the background, plain text only.
+// the top; from the background, text only.
 void open_screen();
 void clear_screen(bool last);
 void close_screen();

@@ -93,7 +93,7 @@ void os_unread()
 }
 
 // The console's attributes as the game found them, once it has painted.
-static std::atomic<WORD> plain_attributes{0};
+static std::atomic<WORD> default_attributes{0};
 static std::atomic<bool> painted{false};
 
 // Ctrl-C, Ctrl-Break and the window's closing end the game wherever it is: the
@@ -101,7 +101,7 @@ static std::atomic<bool> painted{false};
 static BOOL WINAPI put_colours_back(DWORD)
 {
     if (painted)
-        SetConsoleTextAttribute(GetStdHandle(STD_OUTPUT_HANDLE), plain_attributes);
+        SetConsoleTextAttribute(GetStdHandle(STD_OUTPUT_HANDLE), default_attributes);
     return FALSE;
 }
 
@@ -171,16 +171,16 @@ void os_paint_console(int colour, bool reverse)
     static bool found = false; // the console's own attributes, once
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (!found && GetConsoleScreenBufferInfo(out, &info)) {
-        plain_attributes = info.wAttributes;
+        default_attributes = info.wAttributes;
         found = true;
     }
     if (!found)
         return;
-    const WORD plain = plain_attributes;
+    const WORD normal = default_attributes;
     painted = painted || colour != 0;
-    WORD attributes = plain;
+    WORD attributes = normal;
     if (colour != 0) {
-        attributes = static_cast<WORD>((plain & 0xf0) | ((colour & 1) != 0 ? FOREGROUND_RED : 0) |
+        attributes = static_cast<WORD>((normal & 0xf0) | ((colour & 1) != 0 ? FOREGROUND_RED : 0) |
                                        ((colour & 2) != 0 ? FOREGROUND_GREEN : 0) |
                                        ((colour & 4) != 0 ? FOREGROUND_BLUE : 0));
         if (reverse)

@@ -1,4 +1,5 @@
-// Whole games through the real binary, every byte of the output compared.
+// Whole games through the real binary, every byte of the output compared; and
+// one question read inside the process, where a directory stands on its input.
 #include "console.h"
 #include "driver.h"
 #include "lines.h"
