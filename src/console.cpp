@@ -71,12 +71,12 @@ public:
     // Keeps the word that begins here, as far as it was read, as typed.
     void keep_word()
     {
-        const char *word = gptr();
-        const long most = egptr() - word < 16 ? egptr() - word : 16;
-        long n = 0;
-        for (; n < most && !space(word[n]); n++)
-            typed[n] = word[n];
-        typed[n] = '\0';
+        const long most = egptr() - gptr() < 16 ? egptr() - gptr() : 16;
+        std::memcpy(typed, gptr(), static_cast<size_t>(most));
+        typed[most] = '\0';
+        for (char *c = typed; *c != '\0'; c++)
+            if (space(*c))
+                *c = '\0';
     }
 
 protected:
