@@ -9,10 +9,13 @@ line by line:
 
 Words are what holds a letter or a digit (the grid's bars and underscores
 aside). Where espeak-ng is installed, the seconds it takes to speak each text
-at its default rate are given too, and by ear those of the opening and of the
-longest turn (a move's line: the prompt and the move, or the computer's
-move). The goals: a turn in at most 2 s; by ear, both games in at most 0.34
-of the plain game's seconds, the draw in at most 0.30.
+at its default rate are given too, and by ear those of the whole opening
+(every line before the first prompt: the game, the boxes, the keys, and who
+plays which mark and starts), of the longest turn (a move's line: the prompt
+and the move, or the computer's move) and of the longest refusal, which says
+what was typed, why, and the keys. The goals: a turn in at most 2 s, a
+refusal with its prompt in at most 4 s; by ear, the draw in at most 0.30 of
+the plain game's seconds, the game with refusals in at most 0.35.
 
     cmake --build build --target tictactoe && bench/speech.py build
 """
@@ -59,6 +62,21 @@ def turns(text):
             if re.match(r"^([XO]: |Computer )[1-9] [a-z]", line)]
 
 
+def refusals(text):
+    """The lines of a game by ear that refuse an answer."""
+    return [line for line in text.splitlines() if line.endswith(". 1 to 9, b or q.")]
+
+
+def opening(text):
+    """The lines of a game by ear before its first prompt."""
+    lines = []
+    for line in text.splitlines():
+        if re.match(r"^[XO]: ", line):
+            break
+        lines.append(line)
+    return lines
+
+
 print(f"{'game':<28} {'plain':>14} {'by ear':>14} {'ratio':>7}")
 for name, args, moves in games:
     plain, heard = text_of(args, moves), text_of(["--accessible"] + args, moves)
@@ -67,9 +85,13 @@ for name, args, moves in games:
     if espeak:
         s = (seconds(plain), seconds(heard))
         print(f"{'':<28} {s[0]:>10.1f} s   {s[1]:>10.1f} s   {s[1] / s[0]:7.2f}")
-        opening = "\n".join(heard.splitlines()[:3]) + "\n"
+        first = opening(heard)
         longest = max(turns(heard), key=lambda line: seconds(line + "\n"))
-        print(f"{'':<28} by ear, the opening {seconds(opening):.1f} s; "
+        print(f"{'':<28} by ear, the whole opening ({len(first)} lines) "
+              f"{seconds(chr(10).join(first) + chr(10)):.1f} s; "
               f"the longest turn {seconds(longest + chr(10)):.1f} s: {longest}")
+        if refusals(heard):
+            worst = max(refusals(heard), key=lambda line: seconds(line + "\n"))
+            print(f"{'':<28} by ear, the longest refusal {seconds(worst + chr(10)):.1f} s: {worst}")
 if not espeak:
     print("espeak-ng is not installed (Debian and Ubuntu: espeak-ng): no seconds of speech")

@@ -8,10 +8,12 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_CONTACT "tictactoe maintainers <maintainers@tictactoe.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION
     "A console game of noughts and crosses (tic-tac-toe) for two people who share\n\
-one keyboard, or for one person against the computer, at three levels; the\n\
-hardest never loses. Players take turns typing the number of a free box; the\n\
-grid is redrawn before every move, and the game names the winner or declares\n\
-a draw.")
+one keyboard, or for one person against the computer at three levels (easy,\n\
+medium, and hard, which never loses), one game or several in a row. Players\n\
+take turns typing the number of a free box; on the screen the grid is drawn\n\
+again before every move, and the game names the winner or declares a draw.\n\
+For a screen reader or a braille display, --accessible plays in plain lines\n\
+of at most 40 characters instead, each move said once in words.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

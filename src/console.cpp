@@ -44,20 +44,22 @@ int read_errno = 0;     // errno of the read that failed, 0 while none has
 bool line_start = true; // whether input stands at the start of a line, no answer begun on it
 
 // The answer last read, as typed: its first word, or its first 16 bytes.
-char typed[17];
-
-// Ends the line that keys typed at the terminal have left open: Ctrl-D after
-// them echoes no line end, and what the game writes next starts on a line of
-// its own, as after Enter.
-void end_typed_line()
-{
-    if (players_at_terminal())
-        std::cout << '\n';
-}
+char word_typed[17];
 
 bool space(int c)
 {
     return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// What a word that begins with `c` asks for: to stop the run (q, Q), to hear
+// the board (b, B), or neither (not_a_number).
+reply asked_by(int c)
+{
+    if (c == 'q' || c == 'Q')
+        return reply::stop;
+    if (c == 'b' || c == 'B')
+        return reply::board;
+    return reply::not_a_number;
 }
 
 class input : public std::streambuf {
@@ -68,13 +70,30 @@ public:
     // Notes that what was read up to here has been used.
     void note() { os_note_used(gptr() - eback()); }
 
+    // Whether what follows on this line, as far as it was read, is a word
+    // that a person typed after a move by mistake: no number, no q and no
+    // b; if so, it is read up to that word.
+    bool stray_ahead()
+    {
+        const char *at = gptr();
+        while (at < egptr() && *at != '\n' && space(*at))
+            at++;
+        if (at == egptr() || *at == '\n' || (*at >= '0' && *at <= '9') ||
+            asked_by(*at) != reply::not_a_number)
+            return false;
+        if ((*at == '+' || *at == '-') && at + 1 < egptr() && at[1] >= '0' && at[1] <= '9')
+            return false;
+        setg(eback(), const_cast<char *>(at), egptr());
+        return true;
+    }
+
     // Keeps the word that begins here, as far as it was read, as typed.
     void keep_word()
     {
         const long most = egptr() - gptr() < 16 ? egptr() - gptr() : 16;
-        std::memcpy(typed, gptr(), static_cast<size_t>(most));
-        typed[most] = '\0';
-        for (char *c = typed; *c != '\0'; c++)
+        std::memcpy(word_typed, gptr(), static_cast<size_t>(most));
+        word_typed[most] = '\0';
+        for (char *c = word_typed; *c != '\0'; c++)
             if (space(*c))
                 *c = '\0';
     }
@@ -95,10 +114,10 @@ protected:
             return end();
         // A terminal hands over a line at a time, or, at Ctrl-D, the keys
         // typed so far: these end the answer as Enter would.
-        if (terminal && buf[n - 1] != '\n') {
+        if (terminal && players_at_terminal())
+            typed(buf, n);
+        if (terminal && buf[n - 1] != '\n')
             buf[n++] = '\n';
-            end_typed_line();
-        }
         setg(buf, buf, buf + n);
         return traits_type::to_int_type(buf[0]);
     }
@@ -122,17 +141,6 @@ input *in = nullptr;
 using traits = std::streambuf::traits_type;
 
 const int eof = traits::eof();
-
-// What a word that begins with `c` asks for: to stop the run (q, Q), to hear
-// the board (b, B), or neither (not_a_number).
-reply asked_by(int c)
-{
-    if (c == 'q' || c == 'Q')
-        return reply::stop;
-    if (c == 'b' || c == 'B')
-        return reply::board;
-    return reply::not_a_number;
-}
 
 // Throws away the rest of the line, its line feed included.
 void skip_line(std::streambuf *from)
@@ -255,7 +263,17 @@ void answered_empty_line()
 
 const char *answer_typed()
 {
-    return typed;
+    return word_typed;
+}
+
+const char *stray_word()
+{
+    if (std::cin.rdbuf() != in || !in->stray_ahead())
+        return nullptr;
+    in->keep_word();
+    skip_line(in);
+    in->note();
+    return word_typed;
 }
 
 void pause_for_a_moment()
@@ -284,11 +302,12 @@ reply wait_for_enter()
         read_errno = errno;
     if (n <= 0)
         return reply::ended;
-    if (line[n - 1] != '\n')
-        end_typed_line();
+    typed(line, n);
     long first = 0;
     while (first < n && space(line[first]))
         first++;
+    if (first < n && (line[first] == 'n' || line[first] == 'N')) // no
+        return reply::stop;
     const reply r = first < n ? asked_by(line[first]) : reply::not_a_number;
     return r == reply::not_a_number ? reply::enter : r;
 }

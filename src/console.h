@@ -42,6 +42,10 @@ reply read_number(int &n);
 void answered_empty_line();
 // The answer last read as typed: its first word, or its first 16 bytes.
 const char *answer_typed();
+// After a move, a stray word on the move's line, as far as it has been read:
+// one that is no number, no q and no b, used up as a refused answer is, with
+// the rest of its line, and returned as typed; nullptr where there is none.
+const char *stray_word();
 // Shows what has been written and, at a terminal in the foreground, gives the
 // players a moment to see it.
 void pause_for_a_moment();
@@ -50,8 +54,8 @@ void pause_for_a_moment();
 void drop_keys_typed_blind();
 // Drops what was read or typed so far, shows what has been written (a question),
 // and waits for a line typed after it: enter, or stop when its first word
-// begins with q or Q, or board when with b or B; ended when output or input
-// failed, or input ended, first.
+// begins with q or Q, or n or N (no), or board when with b or B; ended when
+// output or input failed, or input ended, first.
 reply wait_for_enter();
 // Ends the run with `status`, and returns it: what was read but not used is
 // left for the next reader, and a window of the game's own stays open until its
@@ -71,6 +75,13 @@ void open_output();
 bool output_is_terminal();
 // The errno of a write to standard output that failed; 0 if none did.
 int output_error();
+// The keys of a line typed at the terminal, which it has echoed: kept with
+// what the screen shows; after Ctrl-D, which echoes no line end, the line is
+// ended, so that what follows starts on a line of its own, as after Enter.
+void typed(const char *keys, long size);
+// Ends the line left open, a prompt or a question, unless the keys typed
+// after it have ended it.
+void end_line();
 // Has the signals that end a run hand back its unused input and leave the
 // screen, and at a terminal Ctrl-Z leave it and every continue show it again;
 // once, as the run starts.

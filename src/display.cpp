@@ -83,14 +83,18 @@ void legend_name(char mark)
     std::cout << "]";
 }
 
+bool after_empty_line = false; // the prompt again, on the line the Enter left
+
 // Asks for the move of `mark`, a person's or, alone, the computer's.
 void prompt_for(char mark)
 {
     const int player = player_of(mark);
+    std::cout << (after_empty_line ? "\t" : "\n\t");
+    after_empty_line = false;
     if (!against_computer())
-        std::cout << "\n\t" << name_of(player) << " [" << mark << "] turn : ";
+        std::cout << name_of(player) << " [" << mark << "] turn : ";
     else
-        std::cout << (player == 2 ? "\n\tComputer's turn [" : "\n\tYour turn [") << mark << "] : ";
+        std::cout << (player == 2 ? "Computer's turn [" : "Your turn [") << mark << "] : ";
 }
 
 void help()
@@ -203,9 +207,12 @@ void moved(int box)
     drop_keys_typed_blind();
 }
 
+// Blank lines are read past, as formatted input skips them, but for a person
+// at a terminal beyond the classic game: Enter alone gets the prompt again.
 bool empty_line()
 {
-    return false; // blank lines are read past, as formatted input skips them
+    after_empty_line = !classic_game() && players_at_terminal();
+    return after_empty_line;
 }
 
 bool board_asked(bool)
@@ -247,7 +254,8 @@ void score()
 // The line left open (a prompt, a question) is ended first.
 void stopped()
 {
-    std::cout << "\n\tGame stopped.\n";
+    end_line();
+    std::cout << "\tGame stopped.\n";
 }
 
 // The score of the games finished, if any was: the game stopped counts for

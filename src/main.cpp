@@ -27,13 +27,13 @@ static int output_failed()
 }
 
 // Ends a run whose input has run out or failed, in a game or `between_games`:
-// a line left open (a prompt, a question) is ended, and the reason told,
-// unless the screen itself has failed.
-static int input_failed(bool between_games, bool line_open = true)
+// the line left open (a prompt, a question) is ended, the score of the games
+// finished given, and the reason told, unless the screen itself has failed.
+static int input_failed(bool between_games)
 {
     close_screen();
-    if (line_open)
-        std::cout << '\n';
+    end_line();
+    run_view->final_score(progress.game_number - (between_games ? 0 : 1));
     if (!std::cout.flush())
         return output_failed();
     if (const int error = input_error())
@@ -133,7 +133,7 @@ static int play(int argc, char *argv[])
         const bool last = progress.game_number == settings.games;
         // An end of input already seen leaves no one to play the next game.
         if (!last && std::cin.eof())
-            return input_failed(true, false);
+            return input_failed(true);
         if (!last && players_at_terminal()) {
             const reply r = next_game_wanted();
             if (r == reply::stop)

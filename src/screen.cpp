@@ -228,7 +228,8 @@ void keep(const char *text, long size)
     shown_size = shown_size + static_cast<sig_atomic_t>(kept);
 }
 
-int write_errno = 0; // errno of the write that failed, 0 while none has
+int write_errno = 0;    // errno of the write that failed, 0 while none has
+bool line_open = false; // the last byte shown ends no line: a prompt, a question
 
 // Writes out `size` bytes of the game's text, and at a terminal keeps what
 // reaches the screen, no stop coming between the two; false if standard
@@ -243,6 +244,8 @@ bool show(const char *text, long size)
     } else {
         n = write_all(text, size);
     }
+    if (n > 0)
+        line_open = text[n - 1] != '\n';
     if (n == size)
         return true;
     write_errno = errno;
@@ -319,6 +322,33 @@ bool output_is_terminal()
 int output_error()
 {
     return write_errno;
+}
+
+void typed(const char *keys, long size)
+{
+    if (size == 0 || !std::cout.flush())
+        return;
+    const bool entered = keys[size - 1] == '\n';
+    if (!entered)
+        write_all("\n", 1); // after Ctrl-D, which echoes no line end
+    // Kept as the terminal echoes it: a control character as ^ and a letter.
+    char echo[2];
+    for (long i = 0; i < size; i++) {
+        const auto c = static_cast<unsigned char>(keys[i]);
+        const bool control = (c < ' ' && c != '\t' && c != '\n') || c == 0x7f;
+        echo[0] = '^';
+        echo[1] = static_cast<char>(c ^ 0x40);
+        keep(control ? echo : keys + i, control ? 2 : 1);
+    }
+    if (!entered)
+        keep("\n", 1);
+    line_open = false;
+}
+
+void end_line()
+{
+    if (std::cout.flush() && line_open)
+        std::cout << '\n';
 }
 
 void catch_signals()

@@ -216,19 +216,30 @@ void prompt()
     std::cout << turn << ": ";
 }
 
-void not_a_box(const char *)
+// Every refusal in one form: what was typed (as much as fits after the
+// prompt), why, and the keys.
+void refused(const char *typed, const char *why)
 {
-    std::cout << "Not a box: type 1 to 9.\n";
+    say_typed(std::cout, typed, 9);
+    std::cout << ": " << why << ". 1 to 9, b or q.\n";
+}
+
+void not_a_box(const char *typed)
+{
+    refused(typed, "not a box");
 }
 
 void box_taken(int box)
 {
-    std::cout << cell_of(box) << " has " << box << ".\n";
+    const char has[] = {cell_of(box), ' ', 'h', 'a', 's', ' ', 'i', 't', '\0'};
+    const char typed[] = {static_cast<char>('0' + box), '\0'};
+    refused(typed, has);
 }
 
 // The move said once, its box and place, after the prompt that asked for it;
 // the computer's named as its own, with no pause, keys typed before it is
-// said dropped.
+// said dropped. A person's stray key on the move's line, after a move that
+// leaves the game going on, is refused as theirs, before the next is asked.
 void moved(int box)
 {
     const bool computer = last_mover() == computer_mark();
@@ -237,14 +248,14 @@ void moved(int box)
     std::cout << box << ' ' << places[box - 1] << ".\n";
     if (computer)
         drop_keys_typed_blind();
+    else if (const char *stray = gameover() ? stray_word() : nullptr)
+        not_a_box(stray);
 }
 
-// Enter alone, or blanks: the prompt again, on a line of its own where the
-// keys were not echoed.
+// Enter alone, or blanks: the prompt again, on a line of its own.
 bool empty_line()
 {
-    if (!players_at_terminal())
-        std::cout << '\n';
+    end_line();
     return true;
 }
 
@@ -307,8 +318,8 @@ void final_score(int finished)
 // stands apart.
 void question()
 {
-    std::cout << "Next: game " << progress.game_number + 1 << " of " << settings.games
-              << ". Enter, b or q? ";
+    std::cout << "Game " << progress.game_number + 1 << " of " << settings.games
+              << " next. Enter, b or q? ";
 }
 
 // The message in a few words, its reason on a line of its own.

@@ -81,6 +81,23 @@ TEST(PlayerTurn, RefusalsLeaveTheGameAsItWas)
     EXPECT_FALSE(std::cin);
 }
 
+// By ear, the question between games and a key typed at it fit a braille
+// display's 40 cells, up to a thousand games.
+TEST(Question, ByEarItAndAKeyFit)
+{
+    InProcess game;
+    for (const int games : {2, 10, 100, 999, 1000}) {
+        for (const int next : {2, games}) {
+            SCOPED_TRACE("game " + std::to_string(next) + " of " + std::to_string(games));
+            settings.games = games;
+            progress.game_number = next - 1;
+            by_ear.question();
+            EXPECT_LE(game.shown().size() + 1, 40U);
+        }
+    }
+    settings = {};
+}
+
 // The end of a run keeps its status, and asks for Enter only in a console
 // window of the game's own (one process in it: the game), where its question
 // can be read: on the screen, or where the error message went once the screen

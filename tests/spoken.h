@@ -89,12 +89,20 @@ inline std::string move(side s, char, int box)
            ".\n";
 }
 
+// An answer refused: what was typed, as much of it as fits, why, and the keys.
+inline std::string refused(const std::string &typed, const std::string &why)
+{
+    return typed + ": " + why + ". 1 to 9, b or q.\n";
+}
+inline std::string not_a_box(const std::string &typed)
+{
+    return refused(typed, "not a box");
+}
 // A taken box refused: `mark` holds it.
 inline std::string taken(char mark, int box)
 {
-    return std::string(1, mark) + " has " + std::to_string(box) + ".\n";
+    return refused(std::to_string(box), std::string(1, mark) + " has it");
 }
-inline const std::string not_a_box = "Not a box: type 1 to 9.\n";
 
 // The score by side: two players, or the person and the computer.
 inline std::string score(int first, int second, int draws, bool alone = false)
@@ -137,20 +145,25 @@ inline std::string after(int game, int games, const std::string &score)
 }
 
 inline const std::string stopped = "Game stopped.\n";
+// The score of the `finished` games of `games`, when a run ends early.
+inline std::string final_score(int finished, int games, const std::string &score)
+{
+    if (finished == 0)
+        return "";
+    return "Final score after " + std::to_string(finished) + " of " + std::to_string(games) +
+           " games:\n" + score;
+}
 // The run stopped after `finished` of `games` games.
 inline std::string stopped_after(int finished, int games, const std::string &score)
 {
-    if (finished == 0)
-        return stopped;
-    return stopped + "Final score after " + std::to_string(finished) + " of " +
-           std::to_string(games) + " games:\n" + score;
+    return stopped + final_score(finished, games, score);
 }
 
 // The question before game `next` of `games`, at a terminal.
 inline std::string question(int next, int games)
 {
-    return "Next: game " + std::to_string(next) + " of " + std::to_string(games) +
-           ". Enter, b or q? ";
+    return "Game " + std::to_string(next) + " of " + std::to_string(games) +
+           " next. Enter, b or q? ";
 }
 
 // The messages on standard error by ear, the reason on a line of its own.

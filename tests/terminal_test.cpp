@@ -289,8 +289,11 @@ const std::string game_2_board = game_2("123456789") + p1;
 const std::string next_game = join({enter, title, clear, game_2_board});
 const std::string game_2_left = leave + game_2_board; // its screen, again on the terminal's own
 const std::string no_next_game = "tictactoe: input ended before the next game\n";
-const std::string stopped_after_1 = "\n\tGame stopped.\n\tFinal score after 1 of 2 games - Player "
-                                    "- 1: 1, Player - 2: 0, draws: 0\n";
+// Where the keys typed have ended the line of the prompt or the question.
+const std::string stopped_typed = "\tGame stopped.\n";
+const std::string final_after_1 =
+    "\tFinal score after 1 of 2 games - Player - 1: 1, Player - 2: 0, draws: 0\n";
+const std::string stopped_after_1 = stopped_typed + final_after_1;
 const std::string first_game_won = "1 4 2 5 3\n"; // at the first prompt of two games
 
 std::string first_of_two(const std::string &typed)
@@ -368,13 +371,13 @@ const Case cases[] = {
     // game.
     {"EndAfterHalfTypedLetters", {}, {{"turn : ", "abc\x04\x04"}},
      join({enter, title, clear, screen("123456789"), p1, "abc\n", invalid, p1,
-           leave, screen("123456789"), p1, "\n", invalid, p1, "\n", input_ended}), 1},
+           leave, screen("123456789"), p1, "abc\n", invalid, p1, "\n", input_ended}), 1},
     {"EndAfterAHalfTypedSign", {}, {{"turn : ", "+\x04\x04"}},
      join({enter, title, clear, screen("123456789"), p1, "+\n", invalid, p1,
-           leave, screen("123456789"), p1, "\n", invalid, p1, "\n", input_ended}), 1},
+           leave, screen("123456789"), p1, "+\n", invalid, p1, "\n", input_ended}), 1},
     {"EndAfterAHalfTypedHugeNumber", {}, {{"turn : ", "99999999999\x04\x04"}},
      join({enter, title, clear, screen("123456789"), p1, "99999999999\n", invalid, p1,
-           leave, screen("123456789"), p1, "\n", invalid, p1, "\n", input_ended}), 1},
+           leave, screen("123456789"), p1, "99999999999\n", invalid, p1, "\n", input_ended}), 1},
     // A terminal left non-blocking is waited on for keys, but its end is final.
     {"EndOnANonBlockingTerminal", nonblocking(), {{"turn : ", "7\n"}, {"turn : ", "\x04"}},
      join({enter, title, clear, screen("123456789"), p1, "7\n", clear, screen("123456X89"), p2,
@@ -402,27 +405,27 @@ const Case cases[] = {
     {"EnterStartsTheNext", with({"--games=2"}),
      {{"turn : ", "1 4 2 5 3 7\n"}, {asked, "\n"}, {"turn : ", "\x04"}},
      join({first_of_two("1 4 2 5 3 7\n"), after_first, "\n", next_game, game_2_left, "\n",
-           input_ended}), 1},
+           final_after_1, input_ended}), 1},
     // The whole line typed answers the question, and none of it is a move.
     {"ALineTypedAnswersIt", with({"--games=2"}),
      {{"turn : ", first_game_won}, {asked, "37\n"}, {"turn : ", "\x04"}},
      join({first_of_two(first_game_won), after_first, "37\n", next_game, game_2_left, "\n",
-           input_ended}), 1},
+           final_after_1, input_ended}), 1},
     // An Enter, or a q, typed before the question is shown was typed blind.
     {"EnterTypedBeforeItIsDropped", with({"--games=2"}),
      {{"turn : ", "1 4 2 5 3\n\n"}, {asked, "\x04"}},
-     join({first_of_two("1 4 2 5 3\n\n"), after_first, "\n", no_next_game}), 1},
+     join({first_of_two("1 4 2 5 3\n\n"), after_first, "\n", final_after_1, no_next_game}), 1},
     {"QTypedBeforeItIsDropped", with({"--games=2"}), {{"turn : ", "1 4 2 5 3\nq\n"}, {asked, "\x04"}},
-     join({first_of_two("1 4 2 5 3\nq\n"), after_first, "\n", no_next_game}), 1},
+     join({first_of_two("1 4 2 5 3\nq\n"), after_first, "\n", final_after_1, no_next_game}), 1},
     // A word that begins with q stops the run, at the question or at a prompt.
     {"QAtTheQuestion", with({"--games=2"}), {{"turn : ", first_game_won}, {asked, "q\n"}},
      join({first_of_two(first_game_won), after_first, "q\n", stopped_after_1}), 0},
     {"QuitAtAPrompt", with({"--games=2"}),
      {{"turn : ", first_game_won}, {asked, "\n"}, {"turn : ", "Quit\n"}},
      join({first_of_two(first_game_won), after_first, "\n", next_game, "Quit\n", game_2_left,
-           stopped_after_1}), 0},
+           "Quit\n", stopped_after_1}), 0},
     {"EndOfInputAtTheQuestion", with({"--games=2"}), {{"turn : ", first_game_won}, {asked, "\x04"}},
-     join({first_of_two(first_game_won), after_first, "\n", no_next_game}), 1},
+     join({first_of_two(first_game_won), after_first, "\n", final_after_1, no_next_game}), 1},
     {"CapitalQAtTheQuestion", with({"--games=2"}), {{"turn : ", first_game_won}, {asked, "Q\n"}},
      join({first_of_two(first_game_won), after_first, "Q\n", stopped_after_1}), 0},
     // A line longer than the game reads at once is used up whole: none of it
@@ -430,15 +433,44 @@ const Case cases[] = {
     {"ALongLineAtTheQuestion", with({"--games=2"}),
      {{"turn : ", first_game_won}, {asked, std::string(300, 'x') + " 5\n"}, {"turn : ", "\x04"}},
      join({first_of_two(first_game_won), after_first, std::string(300, 'x'), " 5\n", next_game,
-           game_2_left, "\n", input_ended}), 1},
+           game_2_left, "\n", final_after_1, input_ended}), 1},
+    // n, or a word that begins with n, means no: the run stops.
+    {"NoAtTheQuestion", with({"--games=2"}), {{"turn : ", first_game_won}, {asked, "n\n"}},
+     join({first_of_two(first_game_won), after_first, "n\n", stopped_after_1}), 0},
+    {"NoThanksAtTheQuestion", with({"--games=2"}),
+     {{"turn : ", first_game_won}, {asked, "No thanks\n"}},
+     join({first_of_two(first_game_won), after_first, "No thanks\n", stopped_after_1}), 0},
     // b asks for the board only by ear: on the screen, it starts the next game.
     {"BAtTheQuestionStartsTheNext", with({"--games=2"}),
      {{"turn : ", first_game_won}, {asked, "b\n"}, {"turn : ", "\x04"}},
      join({first_of_two(first_game_won), after_first, "b\n", next_game, game_2_left, "\n",
-           input_ended}), 1},
+           final_after_1, input_ended}), 1},
     // A blank before the q is no Enter.
     {"BlankThenQAtTheQuestion", with({"--games=2"}), {{"turn : ", first_game_won}, {asked, " q\n"}},
      join({first_of_two(first_game_won), after_first, " q\n", stopped_after_1}), 0},
+    // Beyond the classic game, Enter alone, or blanks, at a prompt gets the
+    // prompt again, on the line the Enter left; the classic game reads past
+    // them, silent, as it always has.
+    {"EnterAloneBeyondTheClassicGame", with({"--games=2"}),
+     {{"turn : ", "\n"}, {"turn : ", "  \n"}, {"turn : ", "q\n"}},
+     join({enter, title, clear, screen("123456789", two_players, game_1), help, p1, "\n",
+           p1.substr(1), "  \n", p1.substr(1), "q\n", leave,
+           screen("123456789", two_players, game_1), help, p1, "\n", p1.substr(1), "  \n",
+           p1.substr(1), "q\n", stopped_typed}), 0},
+    {"EnterAloneInTheClassicGame", {}, {{"turn : ", "\n5\n"}, {"turn : ", "q\n"}},
+     join({enter, title, clear, back_at_1, "\n5\n", clear, screen("1234X6789"), p2, "q\n",
+           leave, screen("1234X6789"), p2, "q\n", stopped_typed}), 0},
+    // The screen written back on the terminal's own once the game is left
+    // shows the answers typed at its prompts, control keys as the terminal
+    // echoed them.
+    {"TheAnswersStayOnTheScreen", with({"--computer=O", "--seed=42"}),
+     {{you_x.substr(1), "b\n"}, {you_x.substr(1), "quit\n"}},
+     join({enter, title_alone, clear, screen("123456789", computer_o), help, you_x, "b\n", invalid,
+           you_x, "quit\n", leave, screen("123456789", computer_o), help, you_x, "b\n", invalid,
+           you_x, "quit\n", stopped_typed}), 0},
+    {"ControlKeysAsTheTerminalShowsThem", {}, {{"turn : ", "\x1b[A\n"}, {"turn : ", "q\n"}},
+     join({enter, title, clear, back_at_1, "^[[A\n", invalid, p1, "q\n", leave, back_at_1,
+           "^[[A\n", invalid, p1, "q\n", stopped_typed}), 0},
     // Ctrl-D after keys ends the answer as Enter does, and each reply then
     // starts on a line of its own: the last move, the q at the question, a
     // move, the q at a prompt.
@@ -448,7 +480,7 @@ const Case cases[] = {
     {"CtrlDEndsAMoveAndQ", with({"--games=2"}),
      {{"turn : ", first_game_won}, {asked, "\n"}, {"turn : ", "5\x04"}, {"turn : ", "q\x04"}},
      join({first_of_two(first_game_won), after_first, "\n", next_game, "5\n", clear,
-           game_2("1234X6789"), p2, "q\n", leave, game_2("1234X6789"), p2, "\n",
+           game_2("1234X6789"), p2, "q\n", leave, game_2("1234X6789"), p2, "q\n",
            stopped_after_1}), 0},
 
     // By ear, the question names the next game; b there says the board and
@@ -491,9 +523,9 @@ const Case cases[] = {
      {{"X: ", "x\n"}, {"X: ", "\n"}, {"X: ", "0\n"}, {"X: ", "\n"}, {"X: ", "5\n"},
       {"O: ", "5\n"}, {"O: ", "\n"}, {"O: ", "q\n"}},
      join({ear::opening(), ear::start(side::player_1, side::player_2),
-           ear::prompt(side::player_1, 'X'), "x\n", ear::not_a_box,
+           ear::prompt(side::player_1, 'X'), "x\n", ear::not_a_box("x"),
            ear::prompt(side::player_1, 'X'), "\n",
-           ear::prompt(side::player_1, 'X'), "0\n", ear::not_a_box,
+           ear::prompt(side::player_1, 'X'), "0\n", ear::not_a_box("0"),
            ear::prompt(side::player_1, 'X'), "\n",
            ear::prompt(side::player_1, 'X'), "5\n", ear::move(side::player_1, 'X', 5),
            ear::prompt(side::player_2, 'O'), "5\n", ear::taken('X', 5),
@@ -505,10 +537,11 @@ const Case cases[] = {
            ear::prompt(side::player_1, 'X'), "\n", ear::input_ended}), 1},
     {"EndAtTheQuestionByEar", with({"--accessible", "-g2"}),
      {{"X: ", first_game_won}, {ear::question(2, 2), "\x04"}},
-     join({first_of_two_by_ear, ear::question(2, 2), "\n", ear::input_ended_between}), 1},
+     join({first_of_two_by_ear, ear::question(2, 2), "\n", ear::final_score(1, 2, ear::score(1, 0, 0)),
+           ear::input_ended_between}), 1},
     // On a dumb terminal, where boards follow one another, the same.
     {"CtrlDOnADumbTerminal", with({}, "dumb"), {{"turn : ", "5\x04"}, {"turn : ", "q\x04"}},
-     join({title, screen("123456789"), p1, "5\n", screen("1234X6789"), p2, "q\n", stopped}), 0},
+     join({title, screen("123456789"), p1, "5\n", screen("1234X6789"), p2, "q\n", stopped_typed}), 0},
 
     // After a stop of any kind, the game, back in the foreground, shows its
     // screen again from the top. Ctrl-Z stops the game by SIGTSTP, on the
@@ -516,28 +549,28 @@ const Case cases[] = {
     // prompt included.
     {"CtrlZ", {}, {{"turn : ", "\x1a"}, {stopped_by(SIGTSTP) + enter + clear + back_at_1, "q\n"}},
      join({enter, title, clear, back_at_1, "^Z", leave, stopped_by(SIGTSTP),
-           enter, clear, back_at_1, "q\n", leave, back_at_1, stopped}), 0},
+           enter, clear, back_at_1, "q\n", leave, back_at_1, "q\n", stopped_typed}), 0},
     // SIGSTOP cannot be caught: the continue alone brings the screen back.
     {"Sigstop", {}, {{"turn : ", "", SIGSTOP}, {stopped_by(SIGSTOP) + clear + back_at_1, "q\n"}},
      join({enter, title, clear, back_at_1, stopped_by(SIGSTOP),
-           clear, back_at_1, "q\n", leave, back_at_1, stopped}), 0},
+           clear, back_at_1, "q\n", leave, back_at_1, "q\n", stopped_typed}), 0},
     // A terminal without an alternate screen, or that gives no name, is cleared.
     {"CtrlZOnLinux", with({}, "linux"),
      {{"turn : ", "\x1a"}, {stopped_by(SIGTSTP) + clear + back_at_1, "q\n"}},
-     join({title, clear, back_at_1, "^Z", stopped_by(SIGTSTP), clear, back_at_1, "q\n", stopped}), 0},
+     join({title, clear, back_at_1, "^Z", stopped_by(SIGTSTP), clear, back_at_1, "q\n", stopped_typed}), 0},
     {"CtrlZWithNoTerm", with({}, nullptr),
      {{"turn : ", "\x1a"}, {stopped_by(SIGTSTP) + clear + back_at_1, "q\n"}},
-     join({title, clear, back_at_1, "^Z", stopped_by(SIGTSTP), clear, back_at_1, "q\n", stopped}), 0},
+     join({title, clear, back_at_1, "^Z", stopped_by(SIGTSTP), clear, back_at_1, "q\n", stopped_typed}), 0},
     // A dumb terminal is never cleared: the prompt is written again.
     {"CtrlZOnDumb", with({}, "dumb"),
      {{"turn : ", "\x1a"}, {stopped_by(SIGTSTP) + p1.substr(1), "q\n"}},
-     join({title, back_at_1, "^Z", stopped_by(SIGTSTP), p1.substr(1), "q\n", stopped}), 0},
+     join({title, back_at_1, "^Z", stopped_by(SIGTSTP), p1.substr(1), "q\n", stopped_typed}), 0},
     // However many prompts it has written, only the line it waits on.
     {"CtrlZOnDumbAfterMoves", with({}, "dumb"),
      {{"turn : ", "5\n"}, {"turn : ", "x\n"}, {"turn : ", "\x1a"},
       {stopped_by(SIGTSTP) + p2.substr(1), "q\n"}},
      join({title, back_at_1, "5\n", screen("1234X6789"), p2, "x\n", invalid, p2, "^Z",
-           stopped_by(SIGTSTP), p2.substr(1), "q\n", stopped}), 0},
+           stopped_by(SIGTSTP), p2.substr(1), "q\n", stopped_typed}), 0},
     // At the question between games, on the terminal's own screen, the question again.
     {"CtrlZAtTheQuestion", with({"--games=2"}),
      {{"turn : ", first_game_won}, {asked, "\x1a"}, {stopped_by(SIGTSTP) + question(2, 2), "q\n"}},
@@ -554,7 +587,7 @@ const Case cases[] = {
     {"InTheBackground", in_background({}, "xterm"),
      {{stopped_by(SIGTTIN) + enter + clear + back_at_1, "q\n"}},
      join({title, back_at_1, stopped_by(SIGTTIN), enter, clear, back_at_1, "q\n", leave, back_at_1,
-           stopped}), 0},
+           "q\n", stopped_typed}), 0},
     // Nor codes that colour or clear: the computer's move is shown, and the
     // game stops only to read (SIGTTIN), not to write (SIGTTOU). Brought to
     // the foreground, it shows its screen as it would have drawn it there,
@@ -564,10 +597,10 @@ const Case cases[] = {
            "\tComputer [X] took box 9\n" + help + you_o, "q\n"}},
      join({title_alone, screen("123456789", computer_x), its_x, "9\n", opened_with_9, you_o,
            stopped_by(SIGTTIN), clear, painted_screen("12345678X", "", computer_x),
-           "\tComputer [X] took box 9\n", help, you_o, "q\n", stopped}), 0},
+           "\tComputer [X] took box 9\n", help, you_o, "q\n", stopped_typed}), 0},
     // A Ctrl-Z ignored when the game started stays ignored: the game goes on.
     {"CtrlZIgnored", stop_ignored(), {{"turn : ", "\x1a"}, {"^Z", "q\n"}},
-     join({enter, title, clear, back_at_1, "^Z", "q\n", leave, back_at_1, stopped}), 0},
+     join({enter, title, clear, back_at_1, "^Z", "q\n", leave, back_at_1, "q\n", stopped_typed}), 0},
 };
 // clang-format on
 

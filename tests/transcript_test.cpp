@@ -469,6 +469,29 @@ TEST(FileInput, BlankLinesAreLeftUnlessAnswered)
     }
 }
 
+// By ear, a stray key after a move is refused before the next player is
+// asked, where the screen refuses it at the next prompt: either way the run
+// leaves the file at the same byte for the next reader.
+TEST(FileInput, ByEarAndOnTheScreenTheRestIsTheSame)
+{
+    for (const char *input : {"5x 7\n1\nq\n", "1 4 2 5 3x\nmore\n", "5 help me\n4\n", "5+\n",
+                              "5 q\n4\n", "5\n\n1x\n"}) {
+        SCOPED_TRACE(visible(input));
+        size_t rest[2] = {};
+        for (const bool by_ear : {false, true}) {
+            FILE *file = file_of(input);
+            ASSERT_NE(file, nullptr);
+            Launch setup;
+            setup.input_fd = fileno(file);
+            setup.args = {by_ear ? "--accessible" : "--accessible=never"};
+            run_game("", setup);
+            rest[by_ear ? 1 : 0] = rest_of(file).size();
+            std::fclose(file);
+        }
+        EXPECT_EQ(rest[1], rest[0]);
+    }
+}
+
 // A run stopped with q leaves the file just after the line that held it: the
 // next run plays what follows.
 TEST(FileInput, AStopLeavesTheRestAfterItsLine)
@@ -758,6 +781,12 @@ std::string after(int k, int n, const std::string &score)
     return k < n ? "\tAfter game " + std::to_string(k) + " of " + std::to_string(n) + " - " + score + "\n"
                  : "\tFinal score after " + std::to_string(n) + " games - " + score + "\n";
 }
+// The final score of a run that ended early, after `k` of `n` games.
+std::string finished(int k, int n, const std::string &score)
+{
+    return "\tFinal score after " + std::to_string(k) + " of " + std::to_string(n) + " games - " +
+           score + "\n";
+}
 std::string two(int one, int two, int draws)
 {
     return "Player - 1: " + std::to_string(one) + ", Player - 2: " + std::to_string(two) +
@@ -795,13 +824,28 @@ const OptionsGame options_games[] = {
            after(1, 3, two(0, 0, 1)),
            game_of(players_1_2, "14253", won_by(1, 'X'), game_line(2, 3, two(0, 0, 1))), "\n",
            after(2, 3, two(1, 0, 1)),
-           ended(join({title, screen("123456789", two_players, game_line(3, 3, two(1, 0, 1))), p1}))}),
+           ended(join({title, screen("123456789", two_players, game_line(3, 3, two(1, 0, 1))), p1})),
+           finished(2, 3, two(1, 0, 1))}),
      input_ended, 1},
     // The end of input seen in the last number: no next game is started.
     {"InputEndsWithTheFirstGame", {"--games=2"}, "1\n4\n2\n5\n3",
      join({game_of(players_1_2, "14253", won_by(1, 'X'), game_line(1, 2, two(0, 0, 0))), "\n",
-           after(1, 2, two(1, 0, 0))}),
+           after(1, 2, two(1, 0, 0)), finished(1, 2, two(1, 0, 0))}),
      "tictactoe: input ended before the next game\n", 1},
+    // By ear, the same: the final score of the games finished, then the message.
+    {"InputEndsInTheSecondGameByEar", {"--accessible", "-g2"}, "1 4 2 5 3\n5\n",
+     join({ear::opening(), ear::start(ear::side::player_1, ear::side::player_2, 1, 2),
+           ear::prompt(ear::side::player_1, 'X'), ear::move(ear::side::player_1, 'X', 1),
+           ear::prompt(ear::side::player_2, 'O'), ear::move(ear::side::player_2, 'O', 4),
+           ear::prompt(ear::side::player_1, 'X'), ear::move(ear::side::player_1, 'X', 2),
+           ear::prompt(ear::side::player_2, 'O'), ear::move(ear::side::player_2, 'O', 5),
+           ear::prompt(ear::side::player_1, 'X'), ear::move(ear::side::player_1, 'X', 3),
+           ear::wins(ear::side::player_1, "123"), ear::after(1, 2, ear::score(1, 0, 0)),
+           ear::start(ear::side::player_1, ear::side::player_2, 2, 2),
+           ear::prompt(ear::side::player_1, 'X'), ear::move(ear::side::player_1, 'X', 5),
+           ear::prompt(ear::side::player_2, 'O'), "\n",
+           ear::final_score(1, 2, ear::score(1, 0, 0))}),
+     ear::input_ended, 1},
     // Player 2 plays X in game 2 and wins it, player 1 X again in game 3; the
     // verdict names the player and the mark.
     {"TwoPlayersAlternate", {"--games=3", "--alternate"}, "1 4 2 5 3\n1 4 2 5 3\n1 4 2 5 3\n",
@@ -901,8 +945,8 @@ const OptionsGame accessible_games[] = {
            ear::prompt(person, 'O'), ear::board("12345678X", machine, person),
            ear::prompt(person, 'O'), ear::move(person, 'O', 5), ear::move(machine, 'X', 2),
            ear::prompt(person, 'O'), ear::taken('X', 9),
-           ear::prompt(person, 'O'), ear::not_a_box,
-           ear::prompt(person, 'O'), ear::not_a_box,
+           ear::prompt(person, 'O'), ear::not_a_box("x"),
+           ear::prompt(person, 'O'), ear::not_a_box("0"),
            ear::prompt(person, 'O'), ear::board("1X34O678X", machine, person),
            ear::prompt(person, 'O'), ear::move(person, 'O', 4), ear::move(machine, 'X', 6),
            ear::prompt(person, 'O'), ear::move(person, 'O', 8), ear::move(machine, 'X', 3),
@@ -951,14 +995,38 @@ const OptionsGame accessible_games[] = {
     {"EmptyLinesAfterRefusals", {"--accessible"},
      "x\n\n0\n\n99999999999\n\n5\n5\n\n+\n\nq\n",
      join({ear::opening(), ear::start(p_1, p_2),
-           ear::prompt(p_1, 'X'), ear::not_a_box, ear::prompt(p_1, 'X'), "\n",
-           ear::prompt(p_1, 'X'), ear::not_a_box, ear::prompt(p_1, 'X'), "\n",
-           ear::prompt(p_1, 'X'), ear::not_a_box, ear::prompt(p_1, 'X'), "\n",
+           ear::prompt(p_1, 'X'), ear::not_a_box("x"), ear::prompt(p_1, 'X'), "\n",
+           ear::prompt(p_1, 'X'), ear::not_a_box("0"), ear::prompt(p_1, 'X'), "\n",
+           ear::prompt(p_1, 'X'), ear::not_a_box("999999..."), ear::prompt(p_1, 'X'), "\n",
            ear::prompt(p_1, 'X'), ear::move(p_1, 'X', 5),
            ear::prompt(p_2, 'O'), ear::taken('X', 5), ear::prompt(p_2, 'O'), "\n",
-           ear::prompt(p_2, 'O'), ear::not_a_box, ear::prompt(p_2, 'O'), "\n",
+           ear::prompt(p_2, 'O'), ear::not_a_box("+"), ear::prompt(p_2, 'O'), "\n",
            ear::prompt(p_2, 'O'), ear::stopped}),
      "", 0},
+    // Every refusal names what was typed, as much as fits after the prompt,
+    // printable characters only, and the keys.
+    {"RefusalsSayWhatWasTyped", {"--accessible"}, "?\nhelp me\nh\nabcdefghijkl\n\x01x\n+\nq\n",
+     join({ear::opening(), ear::start(p_1, p_2),
+           ear::prompt(p_1, 'X'), ear::not_a_box("?"), ear::prompt(p_1, 'X'), ear::not_a_box("help"),
+           ear::prompt(p_1, 'X'), ear::not_a_box("h"), ear::prompt(p_1, 'X'), ear::not_a_box("abcdef..."),
+           ear::prompt(p_1, 'X'), ear::not_a_box("?x"), ear::prompt(p_1, 'X'), ear::not_a_box("+"),
+           ear::prompt(p_1, 'X'), ear::stopped}),
+     "", 0},
+    // A stray key after a move is refused as the mover's, before the next
+    // player is asked; numbers after it, and q, are the next player's.
+    {"AStrayKeyIsTheMovers", {"--accessible"}, "5x\n1 2\n4q\n",
+     join({ear::opening(), ear::start(p_1, p_2), heard("5"), ear::not_a_box("x"),
+           ear::prompt(p_2, 'O'), ear::move(p_2, 'O', 1), ear::prompt(p_1, 'X'), ear::move(p_1, 'X', 2),
+           ear::prompt(p_2, 'O'), ear::move(p_2, 'O', 4), ear::prompt(p_1, 'X'), ear::stopped}),
+     "", 0},
+    {"AStrayKeyAgainstTheComputer", {"--accessible", "-cO", "-s42"}, "5 help\nq\n",
+     join({ear::opening("hard"), ear::start(person, machine), ear::prompt(person, 'X'),
+           ear::move(person, 'X', 5), ear::not_a_box("help"), ear::move(machine, 'O', 7),
+           ear::prompt(person, 'X'), ear::stopped}),
+     "", 0},
+    // After a move that ends the game, the rest of its line is left unread.
+    {"NoStrayKeyAfterTheLastMove", {"--accessible"}, "1 4 2 5 3x\n",
+     ear::opening() + ear::start(p_1, p_2) + heard("14253") + ear::wins(p_1, "123"), "", 0},
     // q in the first of several games: no game finished, no score.
     {"StopInTheFirstGame", {"--accessible", "-g3"}, "5 q\n",
      join({ear::opening(), ear::start(p_1, p_2, 1, 3), heard("5"), ear::prompt(p_2, 'O'),
