@@ -1,9 +1,10 @@
 // The game's console: std::cin on a buffer of its own, the players' answers,
 // the questions that wait for Enter, how a run ends (console.cpp); and the
-// terminal's room, std::cout on a buffer of its own with all it writes and
-// what the screen shows (screen.cpp), which console.cpp calls and which calls
-// nothing back. These two alone speak to the system (os.h). A terminal here is
-// any screen a person types at: a POSIX terminal or a Windows console.
+// terminal's room, std::cout on a buffer of its own with every byte it
+// writes and what the screen shows (tty.cpp), and the screen's kind, codes
+// and state (screen.cpp), which console.cpp calls and which call nothing back.
+// These alone speak to the system (os.h). A terminal here is any screen a
+// person types at: a POSIX terminal or a Windows console.
 #ifndef TICTACTOE_CONSOLE_H
 #define TICTACTOE_CONSOLE_H
 
@@ -66,10 +67,9 @@ int finish(int status);
 // window: 1, the game alone, is a window of its own; 0 is none.
 int finish(int status, int console_processes);
 
-// screen.cpp: all that goes to standard output, and the screen at a terminal;
-// piped output gets no codes.
+// tty.cpp: every byte that goes to standard output.
 
-// Puts std::cout on the screen's own buffer; call before any output.
+// Puts std::cout on the terminal's room's own buffer; call before any output.
 void open_output();
 // True when standard output is a terminal, not a pipe or a file.
 bool output_is_terminal();
@@ -82,6 +82,8 @@ void typed(const char *keys, long size);
 // Ends the line left open, a prompt or a question, unless the keys typed
 // after it have ended it.
 void end_line();
+// screen.cpp: the screen at a terminal; piped output gets no codes.
+
 // Has the signals that end a run hand back its unused input and leave the
 // screen, and at a terminal Ctrl-Z leave it and every continue show it again;
 // once, as the run starts.

@@ -107,56 +107,25 @@ void version()
     std::cout << version_text;
 }
 
-// Each of `w`'s candidates, as `before` and `after` frame it, `between` them
-// and `last` before the last.
-void write_candidates(const wrong_command_line &w, const char *before, const char *after,
-                      const char *between, const char *last)
-{
-    for (int i = 0; i < w.count; i++)
-        std::cerr << (i == 0             ? ""
-                      : i == w.count - 1 ? last
-                                         : between)
-                  << before << w.candidates[i] << after;
-}
-
 // What is wrong, in one line, and where to read on: in a window of its own,
 // opened by a double-click or a dropped file, no one can type --help, but
 // README.txt tells how to give options to a shortcut.
 void wrong(const wrong_command_line &w)
 {
-    std::cerr << "tictactoe: ";
-    switch (w.what) {
-    case fault::unknown_option:
-        std::cerr << "unknown option '" << w.option << "'";
-        break;
-    case fault::ambiguous_option:
-        std::cerr << "option '" << w.option << "' is ambiguous; possibilities:";
-        write_candidates(w, " '--", "'", "", "");
-        break;
-    case fault::takes_no_value:
-        std::cerr << "option '" << w.option << "' takes no value";
-        break;
-    case fault::needs_a_value:
-        std::cerr << "option '" << w.option << "' needs a value";
-        break;
-    case fault::bad_value:
-        std::cerr << w.option << " takes " << w.expected << ", not '" << w.typed << "'";
-        break;
-    case fault::ambiguous_value:
-        std::cerr << w.option << ": '" << w.typed << "' is ambiguous; it could be ";
-        write_candidates(w, "'", "'", ", ", " or ");
-        break;
-    case fault::unexpected_argument:
-        std::cerr << "unexpected argument '" << w.typed << "'";
-        break;
-    case fault::needs_computer:
-        std::cerr << w.option << " needs --computer";
-        break;
-    case fault::needs_games:
-        std::cerr << w.option << " swaps the marks between games: it needs --games of 2 or more";
-        break;
-    }
-    std::cerr << (in_own_window()
+    static const char *const words[] = {
+        "unknown option '%o'",
+        "option '%o' is ambiguous; possibilities:%c",
+        "option '%o' takes no value",
+        "option '%o' needs a value",
+        "%o takes %e, not '%t'",
+        "%o: '%t' is ambiguous; it could be %v",
+        "unexpected argument '%t'",
+        "%o needs --computer",
+        "%o swaps the marks between games: it needs --games of 2 or more"};
+    char said[400];
+    describe(said, sizeof said, words[static_cast<int>(w.what)], w);
+    std::cerr << "tictactoe: " << said
+              << (in_own_window()
                       ? "; README.txt (\"Options\") tells how to add options to a shortcut\n"
                       : "; try 'tictactoe --help'\n");
 }
@@ -288,6 +257,32 @@ void failed(trouble what, int error)
 }
 
 } // namespace
+
+void describe(char *out, size_t size, const char *format, const wrong_command_line &w)
+{
+    size_t used = 0;
+    auto add = [&](const char *text) {
+        for (; *text != '\0' && used + 1 < size; text++)
+            out[used++] = *text;
+    };
+    for (const char *at = format; *at != '\0'; at++) {
+        const char part[] = {*at, '\0'};
+        if (*at != '%') {
+            add(part);
+            continue;
+        }
+        const char what = *++at;
+        if (what == 'o' || what == 't' || what == 'e')
+            add(what == 'o' ? w.option : what == 't' ? w.typed : w.expected);
+        for (int i = 0; what != 'o' && what != 't' && what != 'e' && i < w.count; i++) {
+            add(what == 'c' ? " '--" : i == 0 ? "" : i == w.count - 1 ? " or " : ", ");
+            add(what == 'v' ? "'" : what == 'l' && w.what == fault::ambiguous_option ? "--" : "");
+            add(w.candidates[i]);
+            add(what == 'l' ? "" : "'");
+        }
+    }
+    out[used] = '\0';
+}
 
 const view on_screen = {help,    version,   wrong,     start,       game_start, display_board,
                         prompt,  not_a_box, box_taken, moved,       empty_line, board_asked,

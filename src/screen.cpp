@@ -1,11 +1,9 @@
-// The terminal's room: every byte the game writes to standard output goes out
-// from here, as tmux's tty.c owns what reaches its terminals. It buffers
-// std::cout and writes it out by one loop; at a terminal it keeps what the
-// screen shows, to show it again after a stop, knows which kind of screen the
-// terminal is, and writes the codes that enter, clear and leave the game's own
-// (alternate) screen and paint the marks. Whether to write text only, and
-// whether to colour the marks, is decided above and told here (use_screen()).
-// The system files (os_*.cpp) write the bytes, catch the signals and work a
+// The screen at a terminal: which kind of screen it is, the codes that enter,
+// clear and leave the game's own (alternate) screen and paint the marks, and
+// where the screen stands, written through the terminal's room (tty.cpp),
+// which keeps what the screen shows. Whether to write text only, and whether
+// to colour the marks, is decided above and told here (use_screen()). The
+// system files (os_*.cpp) write the bytes, catch the signals and work a
 // Windows console; their handlers call give_terminal_back() and
 // show_screen_again() here, which do nothing unsafe in a signal handler.
 //
@@ -32,16 +30,15 @@
 //   paint_as()             painted as a colour is written, not once the
 //                          terminal's own colours are
 #include "console.h"
+#include "tty.h"
 
 #include "os.h"
 
-#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <iostream>
-#include <new>
 
 namespace {
 
@@ -119,50 +116,18 @@ void paint_on(bool on)
     state = on ? state | painted : state & ~painted;
 }
 
-// What the screen shows since it was last cleared (its first 64 KB), colours
-// included, or where nothing clears it, its last line: the line the game
-// waits on. Kept as it would show in the foreground, also from the background.
-char shown[65536];
-volatile sig_atomic_t shown_size = 0;
-
-// Holds off, while it lives, the stop and the continue, and with `ending`
-// the signals that end a run too.
-class held {
-public:
-    explicit held(bool ending) : ending(ending) { os_hold_signals(true, ending); }
-    ~held() { os_hold_signals(false, ending); }
-    held(const held &) = delete;
-    held &operator=(const held &) = delete;
-
-private:
-    bool ending;
-};
-
-// Writes `size` bytes to standard output, unless it fails: the count written.
-// The one loop that writes; safe in a signal handler.
-long write_all(const char *text, long size)
-{
-    long done = 0;
-    while (done < size) {
-        const long n = os_write(text + done, size - done);
-        if (n <= 0)
-            break;
-        done += n;
-    }
-    return done;
-}
-
 template <size_t n> void write_codes(const char (&codes)[n])
 {
     write_all(codes, n - 1);
 }
 
-// Writes what the screen showed again, from byte `from`, its colours with it.
-void write_shown(long from)
+// Writes what the screen showed again, all of it or its last line, its
+// colours with it.
+void show_again(bool last_line)
 {
     if (marks_coloured)
         paint_on(true);
-    write_all(shown + from, shown_size - from);
+    write_shown(last_line);
 }
 
 // On the way out, for good or for a stop: the terminal's own screen and colours.
@@ -192,96 +157,11 @@ void show_screen_again()
         write_codes(enter_codes);
         move_to(place::alternate);
     }
-    if (now() == place::alternate || kind == screen_kind::clear_only) {
+    const bool cleared = now() == place::alternate || kind == screen_kind::clear_only;
+    if (cleared)
         write_codes(clear_codes);
-        write_shown(0);
-        return;
-    }
-    long from = shown_size;
-    while (from > 0 && shown[from - 1] != '\n')
-        from--;
-    write_shown(from);
+    show_again(!cleared);
 }
-
-// Forgets what the screen showed: it is cleared, or its next board is drawn.
-void forget_shown()
-{
-    shown_size = 0;
-}
-
-// Keeps `size` bytes that the screen now shows, to show them again.
-void keep(const char *text, long size)
-{
-    if (kind_of_screen() == screen_kind::no_codes) { // only the line the game waits on
-        long from = size;
-        while (from > 0 && text[from - 1] != '\n')
-            from--;
-        if (from > 0) {
-            forget_shown();
-            text += from;
-            size -= from;
-        }
-    }
-    const long room = static_cast<long>(sizeof shown) - shown_size;
-    const long kept = size < room ? size : room;
-    std::memcpy(shown + shown_size, text, static_cast<size_t>(kept));
-    shown_size = shown_size + static_cast<sig_atomic_t>(kept);
-}
-
-int write_errno = 0;    // errno of the write that failed, 0 while none has
-bool line_open = false; // the last byte shown ends no line: a prompt, a question
-
-// Writes out `size` bytes of the game's text, and at a terminal keeps what
-// reaches the screen, no stop coming between the two; false if standard
-// output could not take them all.
-bool show(const char *text, long size)
-{
-    long n = 0;
-    if (output_is_terminal()) {
-        const held stops(false);
-        n = write_all(text, size);
-        keep(text, n);
-    } else {
-        n = write_all(text, size);
-    }
-    if (n > 0)
-        line_open = text[n - 1] != '\n';
-    if (n == size)
-        return true;
-    write_errno = errno;
-    return false;
-}
-
-const long buffer_size = 65536;
-
-class output : public std::streambuf {
-public:
-    output() { setp(buf, buf + buffer_size); }
-
-protected:
-    int overflow(int c) override
-    {
-        if (sync() != 0)
-            return traits_type::eof();
-        if (!traits_type::eq_int_type(c, traits_type::eof()))
-            sputc(traits_type::to_char_type(c));
-        return traits_type::not_eof(c);
-    }
-
-    int sync() override
-    {
-        const long size = pptr() - pbase();
-        setp(buf, buf + buffer_size);
-        return show(buf, size) ? 0 : -1;
-    }
-
-private:
-    char buf[buffer_size];
-};
-
-// The stream is flushed once more at exit, after the program's own static
-// objects are destroyed, so the buffer lives in storage that is never torn down.
-alignas(output) unsigned char output_storage[sizeof(output)];
 
 // Writes `codes`, which paint what follows (a `colour`, or the terminal's own
 // colours), after what was written before them, and keeps them with it; from
@@ -308,49 +188,6 @@ void emit(const char *codes, bool colour)
 
 } // namespace
 
-void open_output()
-{
-    std::cout.rdbuf(new (output_storage) output);
-}
-
-bool output_is_terminal()
-{
-    static const bool terminal = os_output_is_terminal();
-    return terminal;
-}
-
-int output_error()
-{
-    return write_errno;
-}
-
-void typed(const char *keys, long size)
-{
-    if (size == 0 || !std::cout.flush())
-        return;
-    const bool entered = keys[size - 1] == '\n';
-    if (!entered)
-        write_all("\n", 1); // after Ctrl-D, which echoes no line end
-    // Kept as the terminal echoes it: a control character as ^ and a letter.
-    char echo[2];
-    for (long i = 0; i < size; i++) {
-        const auto c = static_cast<unsigned char>(keys[i]);
-        const bool control = (c < ' ' && c != '\t' && c != '\n') || c == 0x7f;
-        echo[0] = '^';
-        echo[1] = static_cast<char>(c ^ 0x40);
-        keep(control ? echo : keys + i, control ? 2 : 1);
-    }
-    if (!entered)
-        keep("\n", 1);
-    line_open = false;
-}
-
-void end_line()
-{
-    if (std::cout.flush() && line_open)
-        std::cout << '\n';
-}
-
 void catch_signals()
 {
     if (output_is_terminal())
@@ -368,6 +205,7 @@ void use_screen(bool text_only_asked, bool coloured_asked)
 {
     text_only = text_only_asked;
     marks_coloured = coloured_asked;
+    keep_last_line_only(kind_of_screen() == screen_kind::no_codes);
 }
 
 bool coloured()
@@ -436,6 +274,6 @@ void close_screen()
     }
     if (was_on) { // its last board, again on the terminal's own
         const held stops(false);
-        write_shown(0);
+        show_again(false);
     }
 }

@@ -9,7 +9,6 @@
 #include "console.h"
 #include "tictactoe.h"
 
-#include <cstdio>
 #include <cstring>
 #include <iostream>
 
@@ -163,26 +162,17 @@ void wrong(const wrong_command_line &w)
                                           "unexpected argument",
                                           "needs --computer",
                                           "needs --games of 2 or more"};
-    std::cerr << "tictactoe: " << reasons[static_cast<int>(w.what)] << ":\n";
-    const bool value = w.what == fault::bad_value || w.what == fault::ambiguous_value ||
-                       w.what == fault::unexpected_argument;
-    say_typed(std::cerr, value ? w.typed : w.option, cells);
+    const int what = static_cast<int>(w.what);
+    std::cerr << "tictactoe: " << reasons[what] << ":\n";
+    say_typed(std::cerr, what >= 4 && what <= 6 ? w.typed : w.option, cells); // a value or argument
+    char detail[400];
+    describe(detail, sizeof detail,
+             what == 1   ? "It could be %l."
+             : what == 4 ? "%o takes %e."
+             : what == 5 ? "%o could be %l."
+                         : "",
+             w);
     std::cerr << '\n';
-    char detail[200] = "";
-    if (w.what == fault::bad_value)
-        std::snprintf(detail, sizeof detail, "%s takes %s.", w.option, w.expected);
-    if (w.count > 1 && (w.what == fault::ambiguous_option || w.what == fault::ambiguous_value)) {
-        std::snprintf(detail, sizeof detail, "%s could be",
-                      w.what == fault::ambiguous_option ? "It" : w.option);
-        for (int i = 0; i < w.count; i++)
-            std::snprintf(detail + std::strlen(detail), sizeof detail - std::strlen(detail),
-                          "%s%s%s",
-                          i == 0             ? " "
-                          : i == w.count - 1 ? " or "
-                                             : ", ",
-                          w.what == fault::ambiguous_option ? "--" : "", w.candidates[i]);
-        std::strcat(detail, ".");
-    }
     say_wrapped(std::cerr, detail);
     say_wrapped(std::cerr, in_own_window() ? "README.txt, Options, tells how to add options "
                                              "to a shortcut."

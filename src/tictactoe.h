@@ -6,6 +6,8 @@
 #ifndef TICTACTOE_H
 #define TICTACTOE_H
 
+#include <cstddef>
+
 // game.cpp: the game, the run, and the rules.
 
 extern char board[3][3]; // the grid, row by row; a free cell holds its own box digit
@@ -138,6 +140,13 @@ struct view {
 };
 extern const view on_screen; // display.cpp
 extern const view by_ear;    // spoken.cpp
+
+// display.cpp: writes into `out`, `size` bytes with its end, `format` for
+// what `w` says is wrong, in the words of either view: %o the option as
+// given, %t what was typed, %e what the option takes, %c the candidates as
+// options ('--a' '--b'), %v as words ('a', 'b' or 'c'), %l as a list (a, b or
+// c; options with their --).
+void describe(char *out, size_t size, const char *format, const wrong_command_line &w);
 
 // Clears the screen (on a terminal only; a game's last board goes to the
 // terminal's own screen) and draws the title, the legend, the game and the
