@@ -12,7 +12,7 @@
 #include <sys/select.h>
 #include <sys/stat.h>
 #include <termios.h>
-#include <time.h>
+#include <ctime>
 #include <unistd.h>
 
 // Waits until standard input can be read, has hung up or has failed; false if

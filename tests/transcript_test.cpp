@@ -147,6 +147,15 @@ const Game games[] = {
 };
 // clang-format on
 
+// `line` `n` times.
+std::string many_lines(const std::string &line, int n)
+{
+    std::string lines;
+    for (int i = 0; i < n; i++)
+        lines += line;
+    return lines;
+}
+
 std::string games_dir()
 {
     return TICTACTOE_GAMES;
@@ -706,8 +715,7 @@ TEST(GamesWithOptions, EachEndOfTheSeedsRangeRepeats)
         SCOPED_TRACE(std::string("--seed=") + s.seed);
         Launch setup;
         setup.args = {"-cX", "-le", "-g3", std::string("--seed=") + s.seed};
-        const std::string moves = "5 1 9 3 7 2 4 6 8\n";
-        const Outcome r = run_game(moves + moves + moves, setup);
+        const Outcome r = run_game(many_lines("5 1 9 3 7 2 4 6 8\n", 3), setup);
         std::string taken;
         for (size_t at = r.out.find(opens); at != std::string::npos; at = r.out.find(opens, at + 1))
             taken += r.out[at + opens.size()];
@@ -1161,15 +1169,6 @@ TEST(Accessible, EveryLineFitsABrailleDisplay)
             EXPECT_NE(r.out.find("Final score:\n"), std::string::npos) << "not all 1000 played";
         }
     }
-}
-
-// `line` `n` times.
-std::string many_lines(const std::string &line, int n)
-{
-    std::string lines;
-    for (int i = 0; i < n; i++)
-        lines += line;
-    return lines;
 }
 
 // By ear, each message on standard error, wherever a run can end with one,
