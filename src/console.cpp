@@ -1,11 +1,12 @@
 // The game's console: std::cin on a buffer of its own, straight on the
 // system's read (os_*.cpp), and the one place that reads the players'
-// answers and keeps count of what they have used; std::cout is the screen's
-// (screen.cpp).
+// answers and keeps count of what they have used; std::cout is the
+// terminal's room's (tty.cpp).
 //
 // Faults this guards against:
 // - a prompt not shown before the game waits: pending output is flushed before
-//   every read of input, whatever the input is;
+//   every read of input, whatever the input is, and at a terminal before
+//   every answer is taken, so that none is used unseen, from a file too;
 // - a failed read taken for the end of input: its error is kept and named;
 // - an end of input that is not final: a Ctrl-D must not be swallowed by the
 //   clean-up after a half-typed number, so nothing is read after the end;
@@ -13,7 +14,7 @@
 //   the answer as Enter does, and the line the keys were echoed on is ended
 //   so that the reply does not run into them;
 // - an empty line left unanswered: one typed alone is reported, for the game
-//   to answer or read past;
+//   to answer or read past, and one read past is no answer used;
 // - garbage read as a number, or one bad line refused many times: whatever is
 //   not a number is refused once, with the rest of its line;
 // - running out of memory: the buffers are fixed, in static storage, and the

@@ -2,7 +2,8 @@
 // prompts, the refusals, the verdicts, and beyond the classic game (a single
 // game between two players) the screens of one player and of several games,
 // with their legend, score and question; the marks coloured where the screen
-// shows colours and the run asks for them.
+// shows colours and the run asks for them. And the words for what is wrong
+// with a command line, which the view by ear shares.
 #include "console.h"
 #include "tictactoe.h"
 

@@ -9,7 +9,7 @@
 // draws the final board and names the winner; after each of several games it
 // gives the score so far, and with --alternate swaps the marks for the next.
 // A player may stop the run at any prompt or question with a word that
-// begins with q. Exit status: 0 when every game was played to its end, a
+// begins with q, or at the question with n. Exit status: 0 when every game was played to its end, a
 // player stopped the run, or --help or --version was answered; 1 when
 // standard input ended or could not be read first; 2 when standard output
 // failed, whatever else happened; 64 for a wrong command line.

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <initializer_list>
 #include <sys/select.h>
 #include <sys/stat.h>
 #include <termios.h>
-#include <ctime>
 #include <unistd.h>
 
 // Waits until standard input can be read, has hung up or has failed; false if
