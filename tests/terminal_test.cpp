@@ -1098,11 +1098,16 @@ TEST_F(Terminal, KeysTypedBlindAreDroppedWhereTheOutputIsAPipe)
     type("5\n9\n");
     std::string piped;
     const std::string again = "\tComputer [O] took box 7\n" + you_x;
-    EXPECT_TRUE(read_until(out[0], piped, again)) << visible(piped);
-    type("q\n");
-    read_until(out[0], piped, "(the end)");
+    const bool asked_again = read_until(out[0], piped, again);
+    EXPECT_TRUE(asked_again) << visible(piped);
+    if (asked_again) {
+        type("q\n");
+        read_until(out[0], piped, "(the end: the pipe closes)");
+    } else {
+        kill(-game, SIGKILL); // it hangs: no more waiting
+    }
     close(out[0]);
-    EXPECT_EQ(finish(), 0);
+    EXPECT_EQ(finish(), asked_again ? 0 : 128 + SIGKILL);
     EXPECT_PRED_FORMAT2(
         same,
         join({title_alone, screen("123456789", computer_o), you_x, screen("1234X6789", computer_o),
