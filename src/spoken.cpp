@@ -80,7 +80,7 @@ void say_typed(std::ostream &out, const char *typed, int room)
     const bool cut = size > room;
     for (int i = 0; i < (cut ? room - 3 : size); i++) {
         const auto c = static_cast<unsigned char>(typed[i]);
-        out << (c > ' ' && c < 0x7f ? static_cast<char>(c) : '?');
+        out << (c >= ' ' && c < 0x7f ? static_cast<char>(c) : '?');
     }
     out << (cut ? "..." : size == 0 ? "(none)" : "");
 }

@@ -215,6 +215,7 @@ TEST(CommandLine, ByEarEveryLineFits)
                                                   "-g takes a number from 1 to 1000.\n")},
         {{"--colo=a"}, ear::wrong("ambiguous value", "a", "--colo could be auto or always.\n")},
         {{"play\tnow\x01"}, ear::wrong("unexpected argument", "play?now?")},
+        {{"a b\x7f"}, ear::wrong("unexpected argument", "a b?")},
         {{"-s1"}, ear::wrong("needs --computer", "-s")},
         {{"--alt", "-g1"}, ear::wrong("needs --games of 2 or more", "--alt")},
     };
@@ -225,6 +226,30 @@ TEST(CommandLine, ByEarEveryLineFits)
         EXPECT_EQ(a.err, r.err);
         EXPECT_EQ(a.status, 64);
     }
+}
+
+// By ear, --help and --version fill each line as far as a word fits, to the
+// 40th cell, and the names of each option stand on a line of their own.
+TEST(CommandLine, ByEarTheLinesAreFull)
+{
+    auto lines = [](const std::string &text) {
+        std::istringstream in(text);
+        std::set<std::string> all;
+        for (std::string line; std::getline(in, line);)
+            all.insert(line);
+        return all;
+    };
+    const std::set<std::string> help = lines(read({"--help"}, by_ear).out);
+    for (const char *whole :
+         {"-c, --computer=MARK", "-l, --level=LEVEL", "-s, --seed=N", "-g, --games=N",
+          "-a, --alternate", "--accessible[=WHEN]", "--color[=WHEN], --colour[=WHEN]", "-h, --help",
+          "-V, --version", "with --games, the marks swap after every"})
+        EXPECT_EQ(help.count(whole), 1U) << whole;
+    EXPECT_EQ(read({"--version"}, by_ear).out,
+              "tictactoe " TICTACTOE_VERSION "\n" TICTACTOE_COPYRIGHT "\n"
+              "MIT License: you may use, copy, change\n"
+              "and share it; it comes with no warranty.\n"
+              "See the LICENSE file for the terms.\n");
 }
 
 struct Start {

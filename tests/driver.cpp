@@ -127,6 +127,8 @@ Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt, cons
         put(err[1], 2);
         if (setup.hangup_ignored)
             std::signal(SIGHUP, SIG_IGN);
+        if (setup.broken_pipe_ignored)
+            std::signal(SIGPIPE, SIG_IGN);
         if (setup.accessible != nullptr)
             setenv("ACCESSIBLE", setup.accessible, 1);
         else

@@ -33,6 +33,7 @@ struct Launch {
     std::string leave_after; // when set, the test stops reading once the game has shown it
     std::vector<std::string> through; // a command that runs the game (strace ...), if any
     bool hangup_ignored = false;      // the game starts with SIGHUP ignored, as under nohup
+    bool broken_pipe_ignored = false; // and with SIGPIPE ignored: a write to a reader gone fails
     int signal_at_prompt = 0;         // a signal sent to the game at its first prompt, if any
     const char *accessible = nullptr; // ACCESSIBLE in its environment; unset by default
 };

@@ -296,6 +296,20 @@ TEST(BrokenScreen, StopsWithStatus2)
     }
 }
 
+// A reader that goes away before the input ends, where the game was started
+// with SIGPIPE ignored, fails the run's last writes, and the run with them:
+// status 2, not the end of input's 1.
+TEST(BrokenScreen, AReaderGoneBeforeTheEndOfInput)
+{
+    Launch setup;
+    setup.args = {"--games=2"};
+    setup.leave_after = "turn : "; // the input ends once the reader has gone
+    setup.broken_pipe_ignored = true;
+    const Outcome r = play_game({""}, setup);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "tictactoe: cannot write to standard output: Broken pipe\n");
+}
+
 // Whether a FIFO opened without blocking is reported as hung up before it has had
 // a writer: Linux reports nothing, so the game can wait for the first writer;
 // where the system says it has hung up, the game takes that for the end.
@@ -548,6 +562,26 @@ TEST(FileInput, AFailedRunLeavesTheRestToo)
     const Outcome r = run_game("", setup);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(rest_of(file), two_games.substr(std::string("1 4 2 5 3").size()));
+    std::fclose(file);
+}
+
+// A run whose output fails in the middle of a turn, its refusals filling a
+// file that may grow no more, stops reading there: the rest of its input,
+// from the line after the last one it refused, is left for the next reader.
+TEST(FileInput, AnOutputFailedInATurnLeavesTheRest)
+{
+    const std::string input = many_lines("z\n", 3000) + "the rest\n";
+    FILE *file = file_of(input);
+    ASSERT_NE(file, nullptr);
+    Launch setup;
+    setup.input_fd = fileno(file);
+    setup.screen = Screen::small_file;
+    const Outcome r = run_game("", setup);
+    EXPECT_EQ(r.status, 2);
+    const std::string rest = rest_of(file);
+    EXPECT_GT(rest.size(), std::string("z\nthe rest\n").size());
+    EXPECT_EQ(input.compare(input.size() - rest.size(), rest.size(), rest), 0);
+    EXPECT_EQ(rest.substr(0, 2), "z\n") << "not at the start of a line";
     std::fclose(file);
 }
 
@@ -1013,11 +1047,12 @@ const OptionsGame accessible_games[] = {
      "", 0},
     // Every refusal names what was typed, as much as fits after the prompt,
     // printable characters only, and the keys.
-    {"RefusalsSayWhatWasTyped", {"--accessible"}, "?\nhelp me\nh\nabcdefghijkl\n\x01x\n+\nq\n",
+    {"RefusalsSayWhatWasTyped", {"--accessible"}, "?\nhelp me\nh\nabcdefghijkl\n\x01x\na\x7f\n+\nq\n",
      join({ear::opening(), ear::start(p_1, p_2),
            ear::prompt(p_1, 'X'), ear::not_a_box("?"), ear::prompt(p_1, 'X'), ear::not_a_box("help"),
            ear::prompt(p_1, 'X'), ear::not_a_box("h"), ear::prompt(p_1, 'X'), ear::not_a_box("abcdef..."),
-           ear::prompt(p_1, 'X'), ear::not_a_box("?x"), ear::prompt(p_1, 'X'), ear::not_a_box("+"),
+           ear::prompt(p_1, 'X'), ear::not_a_box("?x"), ear::prompt(p_1, 'X'), ear::not_a_box("a?"),
+           ear::prompt(p_1, 'X'), ear::not_a_box("+"),
            ear::prompt(p_1, 'X'), ear::stopped}),
      "", 0},
     // A stray key after a move is refused as the mover's, before the next
