@@ -233,7 +233,9 @@ static void hand_back_and_end(int signal)
 }
 
 // Ctrl-Z: the screen left while the game is stopped; it stops by SIGTSTP
-// itself, as the shell expects, and comes back by continued().
+// itself, as the shell expects, and comes back by continued() once this
+// handler is in place again: the continue stays held meanwhile, so that a
+// second Ctrl-Z as the screen is shown again finds it.
 static void stop(int)
 {
     const int saved = errno;
@@ -241,8 +243,11 @@ static void stop(int)
         leaving();
     std::signal(SIGTSTP, SIG_DFL);
     raise(SIGTSTP); // held until let in: the game stops there
-    os_hold_signals(false, false);
-    os_hold_signals(true, false);
+    sigset_t stop_only;
+    sigemptyset(&stop_only);
+    sigaddset(&stop_only, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop_only, nullptr);
+    sigprocmask(SIG_BLOCK, &stop_only, nullptr);
     install(SIGTSTP, stop, SA_RESTART);
     errno = saved;
 }

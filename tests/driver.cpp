@@ -411,8 +411,10 @@ namespace {
 // signals sent to the terminal's processes, and brings the game to the
 // foreground whenever it stops (as fg would), saying by which signal. Once the
 // game is over, it reads what is left typed at the terminal, which a shell
-// would run as a command; it shows it, and ends as the game did. `report`
-// takes the game's process ID.
+// would run as a command; it shows it, and ends as the game did. With
+// `foreground_on`, it first waits for a byte there, then brings the game,
+// still running, to the foreground without a continue, as fg does a job that
+// is not stopped, and says so. `report` takes the game's process ID.
 [[noreturn]] void act_as_shell(const Session &session, const std::string &terminal,
                                const std::string &path, int report)
 {
@@ -459,6 +461,12 @@ namespace {
     if (!session.background)
         tcsetpgrp(2, game);
     (void)!write(report, &game, sizeof game);
+    char byte = 0;
+    if (session.foreground_on >= 0 && read(session.foreground_on, &byte, 1) == 1) {
+        tcsetpgrp(2, game);
+        const char said[] = "[brought to the foreground]\n";
+        (void)!write(2, said, sizeof said - 1);
+    }
     int status = 0;
     for (;;) {
         if (waitpid(game, &status, WUNTRACED) < 0) {

@@ -95,7 +95,8 @@ struct Session {
     bool background = false;        // started as a job in the background
     bool resume_in_background = false; // once stopped, continued there (bg), not brought to fg
     bool stop_ignored = false;         // started with Ctrl-Z (SIGTSTP) ignored
-    std::vector<std::string> through;  // a command that runs the game (strace ...), if any
+    int foreground_on = -1; // when set, a byte on it brings the running game to the foreground
+    std::vector<std::string> through; // a command that runs the game (strace ...), if any
 };
 
 // A session of the game with `args`, at a terminal of type `term`.

@@ -56,6 +56,61 @@ std::string on_terminal(const std::string &s)
     return t;
 }
 
+// What runs the game under strace with `options`, for a game that ends of
+// itself: a sanitizer build's leak check, which cannot run under strace's
+// ptrace, left off.
+std::vector<std::string> strace_of(std::vector<std::string> options)
+{
+    options.insert(options.begin(), {"env", "ASAN_OPTIONS=detect_leaks=0", "strace", "-qq"});
+    return options;
+}
+
+// How many times the log of strace at `path` shows the signals that end a
+// run held off.
+int holds_in(const char *path)
+{
+    std::ifstream log(path);
+    int holds = 0;
+    for (std::string line; std::getline(log, line);)
+        holds +=
+            line.find("SIG_BLOCK, [") != std::string::npos && line.find("TERM") != std::string::npos
+                ? 1
+                : 0;
+    return holds;
+}
+
+// The last change of colours written in `s`: an SGR code, or "" if none.
+std::string last_colours(const std::string &s)
+{
+    for (size_t at = s.rfind("\033["); at != std::string::npos;
+         at = at == 0 ? std::string::npos : s.rfind("\033[", at - 1)) {
+        const size_t end = s.find_first_not_of("0123456789;", at + 2);
+        if (end != std::string::npos && s[end] == 'm')
+            return s.substr(at, end - at + 1);
+    }
+    return "";
+}
+
+// What is done at the terminal once it has shown, since the step before,
+// output that ends in `wait` (written as the game writes it, with line feeds):
+// `keys` typed, then `signal` sent to the game, if any.
+struct Step {
+    std::string wait;
+    std::string keys;
+    int signal = 0;
+};
+
+// A game at a terminal: how it is started, what is done as it goes, all that
+// the terminal shows (as the game writes it: its line feeds, the keys as they
+// echo), and the exit status.
+struct Case {
+    std::string name;
+    Session session;
+    std::vector<Step> steps;
+    std::string shown;
+    int status;
+};
+
 class Terminal : public testing::Test {
 protected:
     // A `cls` and a `clear` first on PATH that leave a mark if anything runs them.
@@ -148,6 +203,24 @@ protected:
         ASSERT_EQ(write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
     }
 
+    // Plays `c`: each of its steps once the terminal shows what it waits for;
+    // then checks all the terminal showed, the status, and that no other
+    // program was started to clear the screen.
+    void play(const Case &c)
+    {
+        start(c.session);
+        for (const Step &s : c.steps) {
+            ASSERT_TRUE(wait_for_prompt(on_terminal(s.wait)));
+            if (!s.keys.empty())
+                type(s.keys);
+            if (s.signal != 0)
+                kill(-game, s.signal);
+        }
+        EXPECT_EQ(finish(), c.status);
+        EXPECT_PRED_FORMAT2(same, on_terminal(c.shown), seen);
+        EXPECT_FALSE(marked()) << "the game started another program";
+    }
+
     // All that a game started as `session` shows, q typed at its first prompt.
     std::string first_screen(const Session &session)
     {
@@ -183,26 +256,6 @@ protected:
     std::chrono::steady_clock::time_point deadline; // the game is ended then, whatever it does
     int master = -1;
     std::string seen; // every byte the terminal has shown
-};
-
-// What is done at the terminal once it has shown, since the step before,
-// output that ends in `wait` (written as the game writes it, with line feeds):
-// `keys` typed, then `signal` sent to the game, if any.
-struct Step {
-    std::string wait;
-    std::string keys;
-    int signal = 0;
-};
-
-// A game at a terminal: how it is started, what is done as it goes, all that
-// the terminal shows (as the game writes it: its line feeds, the keys as they
-// echo), and the exit status.
-struct Case {
-    std::string name;
-    Session session;
-    std::vector<Step> steps;
-    std::string shown;
-    int status;
 };
 
 // A whole game between two players, or against the computer (`args`), at
@@ -445,9 +498,9 @@ const Case cases[] = {
      {{"turn : ", first_game_won}, {asked, "b\n"}, {"turn : ", "\x04"}},
      join({first_of_two(first_game_won), after_first, "b\n", next_game, game_2_left, "\n",
            final_after_1, input_ended}), 1},
-    // A blank before the q is no Enter.
-    {"BlankThenQAtTheQuestion", with({"--games=2"}), {{"turn : ", first_game_won}, {asked, " q\n"}},
-     join({first_of_two(first_game_won), after_first, " q\n", stopped_after_1}), 0},
+    // Blanks before the q are no Enter.
+    {"BlankThenQAtTheQuestion", with({"--games=2"}), {{"turn : ", first_game_won}, {asked, " \tq\n"}},
+     join({first_of_two(first_game_won), after_first, " \tq\n", stopped_after_1}), 0},
     // Beyond the classic game, Enter alone, or blanks, at a prompt gets the
     // prompt again, on the line the Enter left; the classic game reads past
     // them, silent, as it always has.
@@ -468,6 +521,8 @@ const Case cases[] = {
      join({enter, title_alone, clear, screen("123456789", computer_o), help, you_x, "b\n", invalid,
            you_x, "quit\n", leave, screen("123456789", computer_o), help, you_x, "b\n", invalid,
            you_x, "quit\n", stopped_typed}), 0},
+    {"ATabTypedStaysATab", {}, {{"turn : ", "\tq\n"}},
+     join({enter, title, clear, back_at_1, "\tq\n", leave, back_at_1, "\tq\n", stopped_typed}), 0},
     {"ControlKeysAsTheTerminalShowsThem", {}, {{"turn : ", "\x1b[A\n"}, {"turn : ", "q\n"}},
      join({enter, title, clear, back_at_1, "^[[A\n", invalid, p1, "q\n", leave, back_at_1,
            "^[[A\n", invalid, p1, "q\n", stopped_typed}), 0},
@@ -550,6 +605,13 @@ const Case cases[] = {
     {"CtrlZ", {}, {{"turn : ", "\x1a"}, {stopped_by(SIGTSTP) + enter + clear + back_at_1, "q\n"}},
      join({enter, title, clear, back_at_1, "^Z", leave, stopped_by(SIGTSTP),
            enter, clear, back_at_1, "q\n", leave, back_at_1, "q\n", stopped_typed}), 0},
+    // With the marks coloured, a stop writes no code for the colours that the
+    // terminal already has.
+    {"CtrlZWithColours", with({"--color"}),
+     {{"turn : ", "\x1a"}, {stopped_by(SIGTSTP) + enter + clear + painted_screen("123456789") + p1, "q\n"}},
+     join({enter, title, clear, painted_screen("123456789"), p1, "^Z", leave, stopped_by(SIGTSTP),
+           enter, clear, painted_screen("123456789"), p1, "q\n", leave, painted_screen("123456789"),
+           p1, "q\n", stopped_typed}), 0},
     // SIGSTOP cannot be caught: the continue alone brings the screen back.
     {"Sigstop", {}, {{"turn : ", "", SIGSTOP}, {stopped_by(SIGSTOP) + clear + back_at_1, "q\n"}},
      join({enter, title, clear, back_at_1, stopped_by(SIGSTOP),
@@ -624,18 +686,7 @@ void PrintTo(const Case &c, std::ostream *out)
 // other program is started to clear the screen.
 TEST_P(AtATerminal, ShowsWhatItShould)
 {
-    const Case &c = GetParam();
-    start(c.session);
-    for (const Step &s : c.steps) {
-        ASSERT_TRUE(wait_for_prompt(on_terminal(s.wait)));
-        if (!s.keys.empty())
-            type(s.keys);
-        if (s.signal != 0)
-            kill(-game, s.signal);
-    }
-    EXPECT_EQ(finish(), c.status);
-    EXPECT_PRED_FORMAT2(same, on_terminal(c.shown), seen);
-    EXPECT_FALSE(marked()) << "the game started another program";
+    play(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminal, AtATerminal, testing::ValuesIn(all_cases()),
@@ -680,6 +731,125 @@ TEST_F(Terminal, ASignalLeavesTheRestOfAFile)
     }
 }
 
+// A stop or a continue that comes as the game writes what the screen shows
+// waits until that is kept: shown again, the screen holds it all. strace
+// sends the signal as the board and its prompt are written (the fourth write).
+TEST_F(Terminal, AStopOrAContinueWaitsForWhatIsShownToBeKept)
+{
+    if (const std::string why = strace_missing(); !why.empty())
+        GTEST_SKIP() << "skipped the signals sent during a write: " << why;
+    const struct {
+        int signal;
+        std::string again; // what shows as the game comes back
+    } signals[] = {{SIGTSTP, leave + stopped_by(SIGTSTP) + enter + clear + back_at_1},
+                   {SIGCONT, clear + back_at_1}};
+    for (const auto &s : signals) {
+        SCOPED_TRACE(strsignal(s.signal));
+        Session session;
+        // strace as the game's grandchild, not its parent: the stops reach the shell.
+        session.through =
+            strace_of({"-D", "-o", "/dev/null", "-e", "trace=write", "-e",
+                       "inject=write:signal=" + std::to_string(s.signal) + ":when=4"});
+        play({"",
+              session,
+              {{back_at_1 + s.again, "q\n"}},
+              join({enter, title, clear, back_at_1, s.again, "q\n", leave, back_at_1, "q\n",
+                    stopped_typed}),
+              0});
+    }
+}
+
+// A stop never leaves a colour on, wherever it lands, also once the screen
+// has been shown again with a mark's colour open: strace stops the game at
+// each of seven writes in a row, from every write of the first board's marks
+// on, at a terminal without an alternate screen, where the colours show.
+TEST_F(Terminal, AStopLeavesNoColourOn)
+{
+    if (const std::string why = strace_missing(); !why.empty())
+        GTEST_SKIP() << "skipped the signals sent during a write: " << why;
+    for (int n = 3; n <= 16; n++) {
+        SCOPED_TRACE("stopped at writes " + std::to_string(n) + " to " + std::to_string(n + 6));
+        FILE *moves = file_of("5 q\n");
+        ASSERT_NE(moves, nullptr);
+        Session session = with({"--computer=O", "--seed=42", "--color=always"}, "linux");
+        session.input = fileno(moves);
+        session.through = strace_of(
+            {"-D", "-o", "/dev/null", "-e", "trace=write", "-e",
+             "inject=write:signal=TSTP:when=" + std::to_string(n) + ".." + std::to_string(n + 6)});
+        start(session);
+        EXPECT_EQ(finish(), 0);
+        std::fclose(moves);
+        const std::string marker = "[stopped by signal";
+        for (size_t at = seen.find(marker); at != std::string::npos;
+             at = seen.find(marker, at + 1)) {
+            const std::string last = last_colours(seen.substr(0, at));
+            EXPECT_TRUE(last.empty() || last == "\033[0m") << visible(seen.substr(0, at));
+        }
+    }
+}
+
+// Brought to the foreground while it runs, as fg brings a job that is not
+// stopped (no continue comes), the game draws its next board on its own
+// screen; or, if that is the game's last, on the terminal's own screen, with
+// no code for a screen it never entered.
+TEST_F(Terminal, BroughtToTheForegroundWhileItRuns)
+{
+    const struct {
+        const char *before, *after; // the moves before and after fg
+        std::string shown;
+    } runs[] = {{"1\n", "4 2 5 3\n",
+                 join({title,
+                       screen("123456789"),
+                       p1,
+                       screen("X23456789"),
+                       p2,
+                       "[brought to the foreground]\n",
+                       enter,
+                       clear,
+                       screen("X23O56789"),
+                       p1,
+                       clear,
+                       screen("XX3O56789"),
+                       p2,
+                       clear,
+                       screen("XX3OO6789"),
+                       p1,
+                       leave,
+                       screen("XXXOO6789"),
+                       x_wins,
+                       "\n"})},
+                {"1 4 2 5\n", "3\n",
+                 join({title, screen("123456789"), p1, screen("X23456789"), p2, screen("X23O56789"),
+                       p1, screen("XX3O56789"), p2, screen("XX3OO6789"), p1,
+                       "[brought to the foreground]\n", screen("XXXOO6789"), x_wins, "\n"})}};
+    std::signal(SIGPIPE, SIG_IGN); // a game gone early must not end the test
+    for (const auto &run : runs) {
+        SCOPED_TRACE(run.before);
+        int moves[2], fg[2];
+        ASSERT_TRUE(make_pipe(moves));
+        ASSERT_TRUE(make_pipe(fg));
+        Session session;
+        session.background = true;
+        session.input = moves[0];
+        session.foreground_on = fg[0];
+        start(session);
+        close(moves[0]);
+        close(fg[0]);
+        ASSERT_EQ(write(moves[1], run.before, std::strlen(run.before)),
+                  static_cast<ssize_t>(std::strlen(run.before)));
+        // All it shows before fg, up to the prompt it then waits at.
+        EXPECT_TRUE(wait_for_prompt(on_terminal(run.shown.substr(0, run.shown.find("[brought")))));
+        ASSERT_EQ(write(fg[1], "x", 1), 1);
+        close(fg[1]);
+        EXPECT_TRUE(wait_for_prompt("[brought to the foreground]\r\n"));
+        ASSERT_EQ(write(moves[1], run.after, std::strlen(run.after)),
+                  static_cast<ssize_t>(std::strlen(run.after)));
+        close(moves[1]);
+        EXPECT_EQ(finish(), 0);
+        EXPECT_PRED_FORMAT2(same, on_terminal(run.shown), seen);
+    }
+}
+
 // A game in the background, its moves from a pipe, stopped by SIGSTOP and
 // continued there, as bg continues it: the continue finds it still in the
 // background, and it writes nothing of its screen.
@@ -703,29 +873,6 @@ TEST_F(Terminal, AContinueInTheBackgroundWritesNothing)
                         seen);
 }
 
-// What runs the game under strace with `options`, for a game that ends of
-// itself: a sanitizer build's leak check, which cannot run under strace's
-// ptrace, left off.
-std::vector<std::string> strace_of(std::vector<std::string> options)
-{
-    options.insert(options.begin(), {"env", "ASAN_OPTIONS=detect_leaks=0", "strace", "-qq"});
-    return options;
-}
-
-// How many times the log of strace at `path` shows the signals that end a
-// run held off.
-int holds_in(const char *path)
-{
-    std::ifstream log(path);
-    int holds = 0;
-    for (std::string line; std::getline(log, line);)
-        holds +=
-            line.find("SIG_BLOCK, [") != std::string::npos && line.find("TERM") != std::string::npos
-                ? 1
-                : 0;
-    return holds;
-}
-
 // A signal that ends the game ends it while its output is frozen (Ctrl-S),
 // within a second, as the game waits for a move: the codes that would give
 // the terminal back cannot be written.
@@ -736,8 +883,11 @@ TEST_F(Terminal, ASignalEndsAGameWhoseOutputIsFrozen)
         start(with({"--games=2"}));
         ASSERT_TRUE(wait_for_prompt());
         type("\x13");
+        const auto sent = std::chrono::steady_clock::now();
         kill(-game, signal);
         EXPECT_EQ(finish(), 128 + signal);
+        // A second of waiting, and room for a busy machine; far less than 5 s.
+        EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(4));
     }
 }
 
@@ -935,18 +1085,6 @@ TEST_F(Terminal, EveryHandlerHoldsOffTheSameSignals)
         EXPECT_EQ(m, masks.front());
     EXPECT_NE(masks.front().find("TSTP"), std::string::npos) << masks.front();
     EXPECT_NE(masks.front().find("INT"), std::string::npos) << masks.front();
-}
-
-// The last change of colours written in `s`: an SGR code, or "" if none.
-std::string last_colours(const std::string &s)
-{
-    for (size_t at = s.rfind("\033["); at != std::string::npos;
-         at = at == 0 ? std::string::npos : s.rfind("\033[", at - 1)) {
-        const size_t end = s.find_first_not_of("0123456789;", at + 2);
-        if (end != std::string::npos && s[end] == 'm')
-            return s.substr(at, end - at + 1);
-    }
-    return "";
 }
 
 // A signal that ends the game wherever it lands, between a colour and its end

@@ -928,6 +928,11 @@ const OptionsGame options_games[] = {
      join({title, painted_screen("123456789"), p1, painted_screen("X23456789"), p2,
            painted_screen("X23O56789"), p1, painted_screen("XX3O56789"), p2,
            painted_screen("XX3OO6789"), p1, painted_screen("XXXOO6789", "012"), x_wins}), "", 0},
+    {"ColourOWins", {"--color=always"}, "1 4 2 5 9 6\n",
+     join({title, painted_screen("123456789"), p1, painted_screen("X23456789"), p2,
+           painted_screen("X23O56789"), p1, painted_screen("XX3O56789"), p2,
+           painted_screen("XX3OO6789"), p1, painted_screen("XX3OO678X"), p2,
+           painted_screen("XX3OOO78X", "345"), o_wins}), "", 0},
     // A draw has no line; two lines completed at once are both shown.
     {"ColourDraw", {"--color"}, draw_moves,
      join({title, painted_screen("123456789"), p1, painted_screen("X23456789"), p2,
@@ -1066,6 +1071,13 @@ const OptionsGame accessible_games[] = {
      join({ear::opening("hard"), ear::start(person, machine), ear::prompt(person, 'X'),
            ear::move(person, 'X', 5), ear::not_a_box("help"), ear::move(machine, 'O', 7),
            ear::prompt(person, 'X'), ear::stopped}),
+     "", 0},
+    // A number after a move, with its sign, is the next player's answer, and
+    // so is what stands on the next line.
+    {"NumbersAfterAMoveAreTheNextPlayers", {"--accessible"}, "5 -3\n+1\nx\nq\n",
+     join({ear::opening(), ear::start(p_1, p_2), heard("5"), ear::prompt(p_2, 'O'),
+           ear::not_a_box("-3"), ear::prompt(p_2, 'O'), ear::move(p_2, 'O', 1),
+           ear::prompt(p_1, 'X'), ear::not_a_box("x"), ear::prompt(p_1, 'X'), ear::stopped}),
      "", 0},
     // After a move that ends the game, the rest of its line is left unread.
     {"NoStrayKeyAfterTheLastMove", {"--accessible"}, "1 4 2 5 3x\n",
