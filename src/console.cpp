@@ -102,6 +102,8 @@ public:
 protected:
     // Refills the buffer once the players' screen is up to date; end of file at
     // the end of input, on a read error, or when the screen cannot be written.
+    // Out of line: a compiler that sees through the streambuf's calls would
+    // copy it into each of the reads, 2.4 KB of the program's 63.
     [[gnu::noinline]] int_type underflow() override
     {
         if (ended || !std::cout.flush())
