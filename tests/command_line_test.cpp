@@ -20,7 +20,6 @@
 namespace {
 
 const std::string try_help = "; try 'tictactoe --help'\n";
-const std::string help_first_line = "Usage: tictactoe [OPTION]...\n";
 const std::string version_first_lines =
     "tictactoe " TICTACTOE_VERSION "\n" TICTACTOE_COPYRIGHT "\nMIT License";
 
@@ -97,6 +96,7 @@ const Refusal answers[] = {
     {{"--computer=Z"}, "", "tictactoe: --computer takes X or O, not 'Z'" + try_help, 64},
     {{"--computer="}, "", "tictactoe: --computer takes X or O, not ''" + try_help, 64},
     {{"-c", "XO"}, "", "tictactoe: -c takes X or O, not 'XO'" + try_help, 64},
+    {{"-c", "0"}, "", "tictactoe: -c takes X or O, not '0'" + try_help, 64},
     {{"--comp", "XO"}, "", "tictactoe: --comp takes X or O, not 'XO'" + try_help, 64},
     {{"--level", "expert", "-c", "O"}, "",
      "tictactoe: --level takes easy, medium or hard, not 'expert'" + try_help, 64},
@@ -141,6 +141,8 @@ const Refusal answers[] = {
     {{"--color=maybe"}, "", "tictactoe: --color takes auto, always or never, not 'maybe'" + try_help, 64},
     {{"--color="}, "", "tictactoe: --color takes auto, always or never, not ''" + try_help, 64},
     {{"--colour=a"}, "", "tictactoe: --colour: 'a' is ambiguous; it could be 'auto' or 'always'" + try_help, 64},
+    // Only the words of the value refused are named, not those of a value before.
+    {{"-cX", "-l", "e", "--color=a"}, "", "tictactoe: --color: 'a' is ambiguous; it could be 'auto' or 'always'" + try_help, 64},
 };
 // clang-format on
 
@@ -152,10 +154,50 @@ std::string shown(const std::vector<std::string> &args)
     return all;
 }
 
+// --help on the screen, every byte of it.
+const std::string whole_help =
+    "Usage: tictactoe [OPTION]...\n"
+    "Noughts and crosses for two players at one keyboard, or for one player\n"
+    "against the computer.\n"
+    "\n"
+    "  -c, --computer=MARK  the computer plays MARK: X (it moves first) or O\n"
+    "  -l, --level=LEVEL    how well it plays: easy, medium or hard (the default),\n"
+    "                       or any beginning of them (-lh)\n"
+    "  -s, --seed=N         make its choices repeat: N from 0 to 4294967295\n"
+    "  -g, --games=N        play N games in a row and keep the score: N from 1\n"
+    "                       to 1000 (the default is 1)\n"
+    "  -a, --alternate      with --games, the marks swap after every game, so\n"
+    "                       each side moves first in turn\n"
+    "      --accessible[=WHEN]\n"
+    "                       plain lines for a screen reader or a braille display:\n"
+    "                       auto (the default: where ACCESSIBLE is set and not\n"
+    "                       0), always (--accessible alone) or never; there, b\n"
+    "                       at a prompt or between games says the board\n"
+    "      --color[=WHEN], --colour[=WHEN]\n"
+    "                       colour the marks: auto (the default: alone or with\n"
+    "                       --games, at a terminal, unless NO_COLOR is set),\n"
+    "                       always (--color alone) or never; also, as ls takes\n"
+    "                       them, tty and if-tty, yes and force, no and none\n"
+    "  -h, --help           show this help and exit\n"
+    "  -V, --version        show the version and the license and exit\n"
+    "\n"
+    "At each prompt, type the number of a free box and press Enter; the boxes\n"
+    "are numbered 1 to 9, left to right and top to bottom. Type q (or any word\n"
+    "that begins with q) instead to stop, at a prompt or between games, where\n"
+    "n (no) stops too.\n"
+    "\n"
+    "Exit status: 0 every game was played to its end, or a player stopped, 1\n"
+    "input ended or could not be read first, 2 output could not be written, 64\n"
+    "the command line was wrong.\n";
+
 TEST(CommandLine, AnswersAndRefusals)
 {
     const std::string help_text = read({"--help"}).out;
-    ASSERT_EQ(help_text.compare(0, help_first_line.size(), help_first_line), 0) << help_text;
+    ASSERT_EQ(help_text, whole_help);
+    const std::string version_text = read({"--version"}).out;
+    EXPECT_EQ(version_text, "tictactoe " TICTACTOE_VERSION "\n" TICTACTOE_COPYRIGHT "\n"
+                            "MIT License: you may use, copy, change and share it; it comes with\n"
+                            "no warranty. See the LICENSE file for the terms.\n");
     for (const Refusal &c : answers) {
         SCOPED_TRACE(shown(c.args));
         const Answer r = read(c.args);

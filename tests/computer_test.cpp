@@ -253,15 +253,18 @@ TEST(Choice, EveryAllowedBoxAndNoOther)
     const struct {
         level at;
         const char *grid;
-    } cases[] = {
-        {level::easy, "X2O4O6X89"}, {level::easy, "123456789"}, {level::hard, "123456789"}};
+        int allowed; // 0: every free box
+    } cases[] = {{level::easy, "X2O4O6X89", 0},
+                 {level::easy, "123456789", 0},
+                 {level::hard, "123456789", boxes({1, 3, 7, 9})},
+                 {level::hard, "XX3XOO789", boxes({3, 7})}}; // two wins at once
     for (const auto &c : cases) {
         SCOPED_TRACE(c.grid);
         settings.computer_level = c.at;
         InProcess::new_game(c.grid);
         turn = 'X';
         const int allowed = computer_moves();
-        EXPECT_EQ(allowed, c.at == level::easy ? free_boxes() : boxes({1, 3, 7, 9}));
+        EXPECT_EQ(allowed, c.allowed == 0 ? free_boxes() : c.allowed);
         int seen = 0;
         for (unsigned long seed = 0; seed < 200; seed++) {
             seed_computer(seed);
