@@ -233,7 +233,7 @@ wine_console() {
     local tty
     tty=$(tmux display-message -p -t game '#{pane_tty}')
     for _ in $(seq 100); do
-        if ps -t "${tty#/dev/}" -o args= | grep -q 'conhost\.exe' &&
+        if pgrep -t "${tty#/dev/}" -f 'conhost\.exe' >/dev/null &&
             stty -F "$tty" -a | grep -q -- '-icanon'; then
             return 0
         fi
