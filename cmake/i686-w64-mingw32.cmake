@@ -10,11 +10,14 @@ include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)
 # "Exec format error"), qemu-i386 runs the loader, started by a private copy of
 # wine64 that the tests set up in wine-loader/ (tests/qemu_wine.sh), with a
 # 64-bit prefix; the i686 Linux compiler builds the small library it needs.
+# TICTACTOE_EMULATE_WINE32=ON (cmake --preset win32 -DTICTACTOE_EMULATE_WINE32=ON)
+# chooses the emulated loader where the machine could run the loader itself, so
+# that the tests run there as on a machine whose kernel runs no 32-bit code.
 set(TICTACTOE_WINE_PACKAGE wine32:i386)
 find_program(WINE32 wine PATHS /usr/lib/wine NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 if(WINE32)
   execute_process(COMMAND ${WINE32} --version RESULT_VARIABLE wine32_status OUTPUT_QUIET ERROR_QUIET)
-  if(wine32_status EQUAL 0)
+  if(wine32_status EQUAL 0 AND NOT TICTACTOE_EMULATE_WINE32)
     set(TICTACTOE_WINE32 native)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE32})
   else()

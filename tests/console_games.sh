@@ -19,8 +19,8 @@
 #   line after it;
 # - the scrollback keeps no old board;
 # - of two games in a row, the second waits for Enter under the score;
-# - keys typed while the computer's move is shown, whole lines or one typed as
-#   it shows, never act.
+# - keys typed ahead of the computer's move, with the move it answers, whole
+#   lines or part of one, never act.
 # At a Windows console, Ctrl-C ends the game, and keys typed ahead all count
 # where the output goes to a file.
 # A Windows game started from a console of its own (as a double-click starts it)
@@ -224,17 +224,36 @@ ctrl_c() {
     echo "ok     Ctrl-C ends the game (bare)"
 }
 
+# wine_console: waits until wine's console holds the pane's terminal: its
+# conhost.exe runs there and has taken the terminal out of its line mode. Keys
+# typed before then are the terminal's own: its line mode turns each Enter
+# into a line feed, which the console then reads as Ctrl-J, no end of a line,
+# and the game would wait for ever.
+wine_console() {
+    local tty
+    tty=$(tmux display-message -p -t game '#{pane_tty}')
+    for _ in $(seq 100); do
+        if pgrep -t "${tty#/dev/}" -f 'conhost\.exe' >/dev/null &&
+            stty -F "$tty" -a | grep -q -- '-icanon'; then
+            return 0
+        fi
+        [ $SECONDS -lt $deadline ] || fail "the run took more than 200 s"
+        sleep 0.1
+    done
+    fail "wine's console did not start in 10 s"
+}
+
 # typed_ahead HOW [NUL]: where the output goes to a file, or with NUL to the
 # null device, which show no one the computer's moves, keys typed ahead all
-# count: 5, 1 and 9, then q, typed at once, play the game to its stop, with
-# status 0.
+# count: 5, 1 and 9, then q, typed at once as soon as the game's console is
+# there, play the game to its stop, with status 0.
 typed_ahead() {
     local out to
     out=$(mktemp)
     to="> $(printf %q "$out")"
     [ "${2:-}" != NUL ] || to="'>' NUL" # cmd's own redirection
     launch "$1" "--computer O --level medium --seed 1 $to; echo status=\$?"
-    sleep 2
+    wine_console
     tmux send-keys -t game 5 Enter 1 Enter 9 Enter q Enter
     wait_for "$(printf '%s\n' status=0 'PROMPT>')" 2
     end_session
@@ -277,18 +296,20 @@ two_games() {
     echo "ok     two games in a row ($how)"
 }
 
-# blind NAME HOW KEYS...: the computer opens, and the KEYS are typed the moment
-# its move shows, before its board: none of them may act. The person's prompt
-# then waits with nothing typed, and the box typed at it is the one taken.
+# blind NAME HOW KEYS...: the computer opens (9); the person's 5 and Enter,
+# then the KEYS, are typed at once, so that the KEYS are certainly waiting,
+# typed blind, while the computer answers the 5 (2) and shows its move, at
+# whose end the game drops them: none of them may act. The person's prompt
+# then waits with nothing typed, and the box typed at it (4) is the one taken.
 blind() {
     local name=$1 how=$2 legend='COMPUTER(HARD)[X]YOU[O]'
     shift 2
     launch "$how" '--computer X --seed 7'
-    wait_for "$(board 123456789 $legend; echo "Computer'sturn[X]:9")"
-    tmux send-keys -t game "$@"
     wait_for "$(board 12345678X $legend; echo 'Computer[X]tookbox9'; echo "$help"; echo 'Yourturn[O]:')"
-    tmux send-keys -t game 5 Enter
-    wait_for "$(board 1234O678X $legend; echo "Computer'sturn[X]:2")"
+    tmux send-keys -t game 5 Enter "$@"
+    wait_for "$(board 1X34O678X $legend; echo 'Computer[X]tookbox2'; echo "$help"; echo 'Yourturn[O]:')"
+    tmux send-keys -t game 4 Enter
+    wait_for "$(board 1X3OOX78X $legend; echo 'Computer[X]tookbox6'; echo "$help"; echo 'Yourturn[O]:')"
     end_session
     echo "ok     $name ($how)"
 }
@@ -396,8 +417,8 @@ play "X wins along the top row" $how - "$x_wins" 1 4 2 5 3
 play "draw" $how - "GAMEDRAW!!!" 1 2 3 5 4 6 8 7 9
 play "the computer opens and wins" $how X "Youhavelost:thecomputerhaswonthegame" 9 5 2 4 6 8 3
 two_games $how
-blind "whole lines typed during the computer's move" $how 1 Enter 9 Enter
-blind "a line typed as the computer's move shows" $how 5 Enter
+blind "whole lines typed ahead of the computer's move" $how 1 Enter 3 Enter
+blind "part of a line typed ahead of the computer's move" $how 3
 at_question "q at the question between games" $how q 'PressEnterforgame2of3,orqtostop:q' 'Gamestopped.' \
     'Finalscoreafter1of3games-Player-1:1,Player-2:0,draws:0' 'PROMPT>'
 colours $how
