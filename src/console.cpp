@@ -113,6 +113,8 @@ protected:
         long n = os_read(buf, terminal ? buffer_size - 1 : buffer_size);
         if (n < 0)
             read_errno = errno;
+        if (n == 0 && terminal && players_at_terminal() && os_end_of_input_ends_its_line())
+            typed("\n", 1);
         if (n <= 0)
             return end();
         // A terminal hands over a line at a time, or, at Ctrl-D, the keys
@@ -303,6 +305,8 @@ reply wait_for_enter()
     const long n = os_read_line(line, sizeof line);
     if (n < 0)
         read_errno = errno;
+    if (n == 0 && os_end_of_input_ends_its_line())
+        typed("\n", 1);
     if (n <= 0)
         return reply::ended;
     typed(line, n);

@@ -26,6 +26,10 @@ void os_note_used(long count);
 // done once.
 void os_unread();
 bool os_input_is_terminal();
+// Whether the end of input typed at the terminal ends the line it was typed
+// on, as a console's Ctrl-Z then Enter does; a POSIX terminal's Ctrl-D
+// echoes nothing.
+bool os_end_of_input_ends_its_line();
 bool os_output_is_terminal();
 // Drops the keys typed at the terminal and not read yet; not from the
 // background, where tcflush would stop the game.

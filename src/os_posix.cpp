@@ -278,6 +278,11 @@ bool os_input_is_terminal()
     return isatty(STDIN_FILENO) == 1;
 }
 
+bool os_end_of_input_ends_its_line()
+{
+    return false;
+}
+
 bool os_output_is_terminal()
 {
     return isatty(STDOUT_FILENO) == 1;

@@ -118,6 +118,11 @@ bool os_input_is_terminal()
     return console(STD_INPUT_HANDLE);
 }
 
+bool os_end_of_input_ends_its_line()
+{
+    return os_input_is_terminal(); // Ctrl-Z, then Enter
+}
+
 bool os_output_is_terminal()
 {
     return console(STD_OUTPUT_HANDLE);

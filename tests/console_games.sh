@@ -3,7 +3,8 @@
 # by the bytes written (wine turns the Windows console calls into escape codes of
 # its own): a shell in a tmux pane starts the game, a move is typed only once the
 # screen shows the board it is meant for, and then
-# - every screen holds one title and the current grid, and nothing older; at a
+# - every screen holds one title and the current grid, from its first line,
+#   and nothing older; at a
 #   POSIX terminal, on the alternate screen, and the shell's own screen and
 #   scrollback keep what they held, the final grid and verdict added once;
 # - a person typing on the screens that are the game's own (alone, several
@@ -18,7 +19,10 @@
 # - the verdict stands on the final grid's screen, and the shell's prompt on the
 #   line after it;
 # - the scrollback keeps no old board;
-# - of two games in a row, the second waits for Enter under the score;
+# - of two games in a row, the second waits for Enter under the score; what
+#   follows an answer to that question (q, a line longer than the game reads
+#   at once, at a Windows console Ctrl-Z then Enter) starts on the next line,
+#   no blank line between, the final score of the game finished first;
 # - keys typed ahead of the computer's move, with the move it answers, whole
 #   lines or part of one, never act.
 # At a Windows console, Ctrl-C ends the game, and keys typed ahead all count
@@ -97,6 +101,10 @@ board() {
         "${g:6:1}|${g:7:1}|${g:8:1}" '||'
 }
 
+# The lines a screen shows, white space removed, blank ones kept but those
+# after the last line that holds something.
+lines() { sed 's/[[:space:]]//g' | awk '{ l[NR] = $0; if ($0 != "") last = NR } END { for (i = 1; i <= last; i++) print l[i] }'; }
+
 # wait_for WANT [LINES]: waits until the visible screen is exactly WANT, or its
 # last LINES lines are; the run fails if it shows anything else for 10 s.
 wait_for() {
@@ -151,6 +159,9 @@ play() {
             [ "$computer" = - ] || prompt="Yourturn[$mark]:" line=$help
             wait_for "$(board $grid $legend; [ -z "$took" ] || echo "$took"; [ -z "$line" ] || echo "$line"
                 echo "$prompt")"
+            # Each board comes on a cleared screen, from its top line.
+            [ "$(tmux capture-pane -p -t game | head -n 1 | squeeze)" = 'TICK--TAC--TOE--GAME' ] ||
+                fail "$name ($how): the board does not start on the screen's first line"
             tmux send-keys -t game "$box" Enter
             took=
         fi
@@ -316,7 +327,8 @@ blind() {
 
 # at_question NAME HOW KEYS LINE...: after the first of three games, the KEYS
 # (tmux's names, split at blanks) and Enter answer the question between games;
-# the screen's last lines are then the LINEs. q stops the run with the score of
+# the screen's last lines are then the LINEs. With `whole` set, no blank line
+# stands among them, nor just before them. q stops the run with the score of
 # the games finished; at a Windows console, Ctrl-Z at the start of the line
 # ends the input, and the run with it, and after other keys is no end.
 at_question() {
@@ -329,6 +341,14 @@ at_question() {
     # shellcheck disable=SC2086 # the keys are split as documented
     tmux send-keys -t game $key Enter
     wait_for "$(printf '%s\n' "$@")" $#
+    if [ -n "${whole:-}" ]; then
+        local last
+        last=$(tmux capture-pane -p -t game | lines | tail -n $(($# + 1)))
+        if [ -z "$(head -n 1 <<<"$last")" ] || [ "$(tail -n $# <<<"$last")" != "$(printf '%s\n' "$@")" ]; then
+            fail "$name ($how): a blank line among the last lines:
+$last"
+        fi
+    fi
     end_session
     echo "ok     $name ($how)"
 }
@@ -419,12 +439,16 @@ play "the computer opens and wins" $how X "Youhavelost:thecomputerhaswonthegame"
 two_games $how
 blind "whole lines typed ahead of the computer's move" $how 1 Enter 3 Enter
 blind "part of a line typed ahead of the computer's move" $how 3
-at_question "q at the question between games" $how q 'PressEnterforgame2of3,orqtostop:q' 'Gamestopped.' \
+whole=1 at_question "q at the question between games" $how q 'PressEnterforgame2of3,orqtostop:q' \
+    'Gamestopped.' 'Finalscoreafter1of3games-Player-1:1,Player-2:0,draws:0' 'PROMPT>'
+whole=1 at_question "a line longer than the game reads at once at the question" $how \
+    "q$(printf 'y%.0s' $(seq 299))" 'Gamestopped.' \
     'Finalscoreafter1of3games-Player-1:1,Player-2:0,draws:0' 'PROMPT>'
 colours $how
 [ -n "$wine" ] || own_screen
-[ -z "$wine" ] || at_question "Ctrl-Z at the question between games" cmd C-z \
-    'PressEnterforgame2of3,orqtostop:^Z' 'tictactoe:inputendedbeforethenextgame' 'PROMPT>'
+[ -z "$wine" ] || whole=1 at_question "Ctrl-Z at the question between games" cmd C-z \
+    'PressEnterforgame2of3,orqtostop:^Z' 'Finalscoreafter1of3games-Player-1:1,Player-2:0,draws:0' \
+    'tictactoe:inputendedbeforethenextgame' 'PROMPT>'
 [ -z "$wine" ] || at_question "text, Ctrl-Z and Enter at the question: the next game" cmd 'a C-z' \
     "$help" 'Player-1[X]turn:'
 [ -z "$wine" ] || typed_ahead cmd
