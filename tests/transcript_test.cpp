@@ -550,19 +550,29 @@ TEST(FileInput, ABoardAskedForIsUsed)
     std::fclose(file);
 }
 
+// What a run from a file of `input` leaves of it, its output going to a file
+// that may grow no more than 1 KB; the run's status must be 2.
+std::string rest_after_a_full_file(const std::string &input)
+{
+    FILE *file = file_of(input);
+    if (file == nullptr) {
+        ADD_FAILURE() << "no file";
+        return "";
+    }
+    Launch setup;
+    setup.input_fd = fileno(file);
+    setup.screen = Screen::small_file;
+    EXPECT_EQ(run_game("", setup).status, 2);
+    std::string rest = rest_of(file);
+    std::fclose(file);
+    return rest;
+}
+
 // A run that ends any other way after reading leaves the rest too: here the
 // first game is played whole, and only its final flush finds the file full.
 TEST(FileInput, AFailedRunLeavesTheRestToo)
 {
-    FILE *file = file_of(two_games);
-    ASSERT_NE(file, nullptr);
-    Launch setup;
-    setup.input_fd = fileno(file);
-    setup.screen = Screen::small_file;
-    const Outcome r = run_game("", setup);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(rest_of(file), two_games.substr(std::string("1 4 2 5 3").size()));
-    std::fclose(file);
+    EXPECT_EQ(rest_after_a_full_file(two_games), two_games.substr(std::string("1 4 2 5 3").size()));
 }
 
 // A run whose output fails in the middle of a turn, its refusals filling a
@@ -571,18 +581,10 @@ TEST(FileInput, AFailedRunLeavesTheRestToo)
 TEST(FileInput, AnOutputFailedInATurnLeavesTheRest)
 {
     const std::string input = many_lines("z\n", 3000) + "the rest\n";
-    FILE *file = file_of(input);
-    ASSERT_NE(file, nullptr);
-    Launch setup;
-    setup.input_fd = fileno(file);
-    setup.screen = Screen::small_file;
-    const Outcome r = run_game("", setup);
-    EXPECT_EQ(r.status, 2);
-    const std::string rest = rest_of(file);
+    const std::string rest = rest_after_a_full_file(input);
     EXPECT_GT(rest.size(), std::string("z\nthe rest\n").size());
     EXPECT_EQ(input.compare(input.size() - rest.size(), rest.size(), rest), 0);
     EXPECT_EQ(rest.substr(0, 2), "z\n") << "not at the start of a line";
-    std::fclose(file);
 }
 
 // A reader that leaves early ends the run by SIGPIPE, as it ends any program,
