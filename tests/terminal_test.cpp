@@ -760,22 +760,23 @@ TEST_F(Terminal, AStopOrAContinueWaitsForWhatIsShownToBeKept)
 }
 
 // A stop never leaves a colour on, wherever it lands, also once the screen
-// has been shown again with a mark's colour open: strace stops the game at
-// each of seven writes in a row, from every write of the first board's marks
-// on, at a terminal without an alternate screen, where the colours show.
+// has been shown again with a mark's colour open: strace stops the game after
+// each of its writes from one of the first board's on, the writes of its
+// redraws included, at a terminal without an alternate screen, where the
+// colours show.
 TEST_F(Terminal, AStopLeavesNoColourOn)
 {
     if (const std::string why = strace_missing(); !why.empty())
         GTEST_SKIP() << "skipped the signals sent during a write: " << why;
-    for (int n = 3; n <= 16; n++) {
-        SCOPED_TRACE("stopped at writes " + std::to_string(n) + " to " + std::to_string(n + 6));
+    for (const int first : {3, 4, 5, 6}) { // where the stops begin sets which writes they follow
+        SCOPED_TRACE("stopped from write " + std::to_string(first) + " on");
         FILE *moves = file_of("5 q\n");
         ASSERT_NE(moves, nullptr);
         Session session = with({"--computer=O", "--seed=42", "--color=always"}, "linux");
         session.input = fileno(moves);
-        session.through = strace_of(
-            {"-D", "-o", "/dev/null", "-e", "trace=write", "-e",
-             "inject=write:signal=TSTP:when=" + std::to_string(n) + ".." + std::to_string(n + 6)});
+        session.through =
+            strace_of({"-D", "-o", "/dev/null", "-e", "trace=write", "-e",
+                       "inject=write:signal=TSTP:when=" + std::to_string(first) + "..60"});
         start(session);
         EXPECT_EQ(finish(), 0);
         std::fclose(moves);
