@@ -221,6 +221,36 @@ protected:
         EXPECT_FALSE(marked()) << "the game started another program";
     }
 
+    // Which of the game's writes, counted from 1 among all that its process
+    // makes (a sanitizer's runtime writes too), is the first to standard
+    // output that holds `text`, in a game started as `session` (its moves
+    // from a file, or q typed at its first prompt), which strace watches; 0
+    // if none is.
+    int first_write(Session session, const std::string &text)
+    {
+        char log[] = "/tmp/tictactoe-writes-XXXXXX";
+        const int fd = mkstemp(log);
+        if (fd < 0)
+            return 0;
+        close(fd);
+        session.through = strace_of({"-D", "-s", "65536", "-o", log, "-e", "trace=write"});
+        if (session.input >= 0) {
+            start(session);
+            finish();
+        } else {
+            first_screen(session);
+        }
+        int n = 0, found = 0;
+        std::ifstream traced(log);
+        for (std::string line; found == 0 && std::getline(traced, line);) {
+            n++;
+            if (line.rfind("write(1, ", 0) == 0 && line.find(text) != std::string::npos)
+                found = n;
+        }
+        std::remove(log);
+        return found;
+    }
+
     // All that a game started as `session` shows, q typed at its first prompt.
     std::string first_screen(const Session &session)
     {
@@ -733,11 +763,14 @@ TEST_F(Terminal, ASignalLeavesTheRestOfAFile)
 
 // A stop or a continue that comes as the game writes what the screen shows
 // waits until that is kept: shown again, the screen holds it all. strace
-// sends the signal as the board and its prompt are written (the fourth write).
+// sends the signal as the board and its prompt are written: the write found
+// first by a run that strace only watches (a sanitizer's runtime writes too).
 TEST_F(Terminal, AStopOrAContinueWaitsForWhatIsShownToBeKept)
 {
     if (const std::string why = strace_missing(); !why.empty())
         GTEST_SKIP() << "skipped the signals sent during a write: " << why;
+    const int board = first_write(Session(), "turn : ");
+    ASSERT_GT(board, 0) << "no write of the board and its prompt";
     const struct {
         int signal;
         std::string again; // what shows as the game comes back
@@ -747,9 +780,9 @@ TEST_F(Terminal, AStopOrAContinueWaitsForWhatIsShownToBeKept)
         SCOPED_TRACE(strsignal(s.signal));
         Session session;
         // strace as the game's grandchild, not its parent: the stops reach the shell.
-        session.through =
-            strace_of({"-D", "-o", "/dev/null", "-e", "trace=write", "-e",
-                       "inject=write:signal=" + std::to_string(s.signal) + ":when=4"});
+        session.through = strace_of(
+            {"-D", "-o", "/dev/null", "-e", "trace=write", "-e",
+             "inject=write:signal=" + std::to_string(s.signal) + ":when=" + std::to_string(board)});
         play({"",
               session,
               {{back_at_1 + s.again, "q\n"}},
@@ -768,15 +801,23 @@ TEST_F(Terminal, AStopLeavesNoColourOn)
 {
     if (const std::string why = strace_missing(); !why.empty())
         GTEST_SKIP() << "skipped the signals sent during a write: " << why;
-    for (const int first : {3, 4, 5, 6}) { // where the stops begin sets which writes they follow
+    FILE *watched = file_of("5 q\n");
+    ASSERT_NE(watched, nullptr);
+    Session game = with({"--computer=O", "--seed=42", "--color=always"}, "linux");
+    game.input = fileno(watched);
+    const int title = first_write(game, "T I C K"); // the game's first write to the screen
+    std::fclose(watched);
+    ASSERT_GT(title, 0);
+    // Where the stops begin sets which writes they follow.
+    for (const int first : {title + 2, title + 3, title + 4, title + 5}) {
         SCOPED_TRACE("stopped from write " + std::to_string(first) + " on");
         FILE *moves = file_of("5 q\n");
         ASSERT_NE(moves, nullptr);
-        Session session = with({"--computer=O", "--seed=42", "--color=always"}, "linux");
+        Session session = game;
         session.input = fileno(moves);
-        session.through =
-            strace_of({"-D", "-o", "/dev/null", "-e", "trace=write", "-e",
-                       "inject=write:signal=TSTP:when=" + std::to_string(first) + "..60"});
+        session.through = strace_of({"-D", "-o", "/dev/null", "-e", "trace=write", "-e",
+                                     "inject=write:signal=TSTP:when=" + std::to_string(first) +
+                                         ".." + std::to_string(first + 60)});
         start(session);
         EXPECT_EQ(finish(), 0);
         std::fclose(moves);
