@@ -940,6 +940,8 @@ TEST_F(Terminal, ASignalEndsAGameFrozenAsItHoldsSignalsOff)
 {
     if (const std::string why = strace_missing(); !why.empty())
         GTEST_SKIP() << "skipped the signals held off, which strace shows: " << why;
+    if (*TICTACTOE_EMULATOR != '\0')
+        GTEST_SKIP() << "skipped the signals held off: an emulator holds them off itself, unseen";
     char log[] = "/tmp/tictactoe-holds-XXXXXX";
     const int fd = mkstemp(log);
     ASSERT_GE(fd, 0);
