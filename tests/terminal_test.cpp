@@ -65,9 +65,21 @@ std::vector<std::string> strace_of(std::vector<std::string> options)
     return options;
 }
 
+// A new empty file for a log of strace's, named after `what`; "" if none
+// could be made.
+std::string new_log(const std::string &what)
+{
+    std::string path = "/tmp/tictactoe-" + what + "-XXXXXX";
+    const int fd = mkstemp(path.data());
+    if (fd < 0)
+        return "";
+    close(fd);
+    return path;
+}
+
 // How many times the log of strace at `path` shows the signals that end a
 // run held off.
-int holds_in(const char *path)
+int holds_in(const std::string &path)
 {
     std::ifstream log(path);
     int holds = 0;
@@ -228,11 +240,9 @@ protected:
     // if none is.
     int first_write(Session session, const std::string &text)
     {
-        char log[] = "/tmp/tictactoe-writes-XXXXXX";
-        const int fd = mkstemp(log);
-        if (fd < 0)
+        const std::string log = new_log("writes");
+        if (log.empty())
             return 0;
-        close(fd);
         session.through = strace_of({"-D", "-s", "65536", "-o", log, "-e", "trace=write"});
         if (session.input >= 0) {
             start(session);
@@ -247,7 +257,7 @@ protected:
             if (line.rfind("write(1, ", 0) == 0 && line.find(text) != std::string::npos)
                 found = n;
         }
-        std::remove(log);
+        std::remove(log.c_str());
         return found;
     }
 
@@ -942,10 +952,8 @@ TEST_F(Terminal, ASignalEndsAGameFrozenAsItHoldsSignalsOff)
         GTEST_SKIP() << "skipped the signals held off, which strace shows: " << why;
     if (*TICTACTOE_EMULATOR != '\0')
         GTEST_SKIP() << "skipped the signals held off: an emulator holds them off itself, unseen";
-    char log[] = "/tmp/tictactoe-holds-XXXXXX";
-    const int fd = mkstemp(log);
-    ASSERT_GE(fd, 0);
-    close(fd);
+    const std::string log = new_log("holds");
+    ASSERT_FALSE(log.empty());
     Session session = with({"--computer=O", "--seed=42"});
     session.prompt = you_x.substr(1);
     session.through = strace_of({"-o", log, "-e", "trace=rt_sigprocmask"});
@@ -958,7 +966,7 @@ TEST_F(Terminal, ASignalEndsAGameFrozenAsItHoldsSignalsOff)
     EXPECT_GT(holds_in(log), before) << "the game did not hold the signals off";
     kill(-game, SIGTERM);
     EXPECT_EQ(finish(), 128 + SIGTERM);
-    std::remove(log);
+    std::remove(log.c_str());
 }
 
 // The computer's move stays on the screen for a moment (a pause the system is
@@ -980,10 +988,8 @@ TEST_F(Terminal, APauseAndKeysDroppedOnlyWhereTheComputersMoveIsSeen)
     } cases[] = {{"seen", {"-cX", "-s7"}, false, "turn [O] : ", 1, 1},
                  {"by ear", {"-cX", "-s7", "--accessible"}, false, "O: ", 0, 1},
                  {"in the background", {"-cX", "-s7"}, true, "turn [O] : ", 0, 0}};
-    char log[] = "/tmp/tictactoe-pauses-XXXXXX";
-    const int fd = mkstemp(log);
-    ASSERT_GE(fd, 0);
-    close(fd);
+    const std::string log = new_log("pauses");
+    ASSERT_FALSE(log.empty());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         FILE *moves = file_of("q\n");
@@ -1020,7 +1026,7 @@ TEST_F(Terminal, APauseAndKeysDroppedOnlyWhereTheComputersMoveIsSeen)
         // Keys typed while the move is shown are dropped too: after the pause.
         EXPECT_FALSE(dropped_before_the_pause) << visible(seen);
     }
-    std::remove(log);
+    std::remove(log.c_str());
 }
 
 // By default the marks are coloured on the screens that are the game's own
@@ -1090,10 +1096,8 @@ TEST_F(Terminal, EveryHandlerHoldsOffTheSameSignals)
         GTEST_SKIP() << "skipped the handlers, which strace shows: " << why;
     if (*TICTACTOE_EMULATOR != '\0')
         GTEST_SKIP() << "skipped the handlers: strace shows an emulator's own, not the game's";
-    char log[] = "/tmp/tictactoe-handlers-XXXXXX";
-    const int fd = mkstemp(log);
-    ASSERT_GE(fd, 0);
-    close(fd);
+    const std::string log = new_log("handlers");
+    ASSERT_FALSE(log.empty());
     Session session;
     // strace as the game's grandchild, not its parent: the stops reach the shell.
     session.through = strace_of({"-D", "-o", log, "-e", "trace=rt_sigaction"});
@@ -1122,7 +1126,7 @@ TEST_F(Terminal, EveryHandlerHoldsOffTheSameSignals)
         if (line.rfind("rt_sigaction(SIGTSTP,", 0) == 0)
             stop_masks.push_back(set);
     }
-    std::remove(log);
+    std::remove(log.c_str());
     EXPECT_GE(stop_masks.size(), 3U) << "the stop's handler installed once, then after each stop";
     ASSERT_FALSE(masks.empty());
     for (const std::string &m : masks)
