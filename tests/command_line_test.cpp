@@ -131,6 +131,7 @@ const Refusal answers[] = {
     {{"--", "-h"}, "", "tictactoe: unexpected argument '-h'" + try_help, 64},
     {{"--help=me"}, "", "tictactoe: option '--help' takes no value" + try_help, 64},
     {{"--vers=1"}, "", "tictactoe: option '--vers' takes no value" + try_help, 64},
+    {{"-g2", "--alternate=yes"}, "", "tictactoe: option '--alternate' takes no value" + try_help, 64},
     // A beginning that fits several options, or values for several settings.
     {{"--c", "O"}, "", "tictactoe: option '--c' is ambiguous; possibilities: '--computer' '--color' '--colour'" + try_help, 64},
     {{"--a"}, "", "tictactoe: option '--a' is ambiguous; possibilities: '--alternate' '--accessible'" + try_help, 64},

@@ -334,9 +334,17 @@ bool fifo_waits_for_its_first_writer()
 // Descriptors left non-blocking by whoever started the game are waited on: moves
 // that come a moment later are still played, whether through a pipe or a FIFO
 // that had no writer yet when the game started, and a reader slower than the
-// game still gets every byte.
+// game still gets every byte. Their end, before the game is over, ends it.
 TEST(NonBlocking, InputWaitedFor)
 {
+    const struct {
+        const char *moves;
+        std::string out, err;
+        int status;
+    } runs[] = {{"1\n4\n2\n5\n3\n", x_wins_top_row, "", 0},
+                {"1\n4\n", ended(join({title, screen("123456789"), p1, screen("X23456789"), p2,
+                                        screen("X23O56789"), p1})),
+                 input_ended, 1}};
     for (Keyboard keyboard : {Keyboard::nonblocking_pipe, Keyboard::nonblocking_fifo}) {
         SCOPED_TRACE(keyboard == Keyboard::nonblocking_pipe ? "pipe" : "FIFO");
         if (keyboard == Keyboard::nonblocking_fifo && !fifo_waits_for_its_first_writer()) {
@@ -344,13 +352,16 @@ TEST(NonBlocking, InputWaitedFor)
                 "skipped the FIFO: this system reports it hung up before its first writer\n");
             continue;
         }
-        Launch setup;
-        setup.keyboard = keyboard;
-        const Outcome r = play_game(lines_of("1\n4\n2\n5\n3\n"), setup);
-        EXPECT_FALSE(r.hung);
-        EXPECT_PRED_FORMAT2(same, x_wins_top_row, r.out);
-        EXPECT_EQ(r.err, "");
-        EXPECT_EQ(r.status, 0);
+        for (const auto &run : runs) {
+            SCOPED_TRACE(run.moves);
+            Launch setup;
+            setup.keyboard = keyboard;
+            const Outcome r = play_game(lines_of(run.moves), setup);
+            EXPECT_FALSE(r.hung);
+            EXPECT_PRED_FORMAT2(same, run.out, r.out);
+            EXPECT_EQ(r.err, run.err);
+            EXPECT_EQ(r.status, run.status);
+        }
     }
 }
 
@@ -1076,10 +1087,11 @@ const OptionsGame accessible_games[] = {
      "", 0},
     // A number after a move, with its sign, is the next player's answer, and
     // so is what stands on the next line.
-    {"NumbersAfterAMoveAreTheNextPlayers", {"--accessible"}, "5 -3\n+1\nx\nq\n",
+    {"NumbersAfterAMoveAreTheNextPlayers", {"--accessible"}, "5 -3\n+1 0\nx\nq\n",
      join({ear::opening(), ear::start(p_1, p_2), heard("5"), ear::prompt(p_2, 'O'),
            ear::not_a_box("-3"), ear::prompt(p_2, 'O'), ear::move(p_2, 'O', 1),
-           ear::prompt(p_1, 'X'), ear::not_a_box("x"), ear::prompt(p_1, 'X'), ear::stopped}),
+           ear::prompt(p_1, 'X'), ear::not_a_box("0"), ear::prompt(p_1, 'X'), ear::not_a_box("x"),
+           ear::prompt(p_1, 'X'), ear::stopped}),
      "", 0},
     // After a move that ends the game, the rest of its line is left unread.
     {"NoStrayKeyAfterTheLastMove", {"--accessible"}, "1 4 2 5 3x\n",
