@@ -44,8 +44,10 @@ const long buffer_size = 65536;
 int read_errno = 0;     // errno of the read that failed, 0 while none has
 bool line_start = true; // whether input stands at the start of a line, no answer begun on it
 
-// The answer last read, as typed: its first word, or its first 16 bytes.
-char word_typed[17];
+// The answer last read, as typed: its first word, or its first 16 bytes,
+// with its size, for a NUL byte typed is a byte like any other.
+char word_typed[16];
+size_t word_size = 0;
 
 bool space(int c)
 {
@@ -93,10 +95,9 @@ public:
     {
         const long most = egptr() - gptr() < 16 ? egptr() - gptr() : 16;
         std::memcpy(word_typed, gptr(), static_cast<size_t>(most));
-        word_typed[most] = '\0';
-        for (char *c = word_typed; *c != '\0'; c++)
-            if (space(*c))
-                *c = '\0';
+        word_size = 0;
+        while (word_size < static_cast<size_t>(most) && !space(word_typed[word_size]))
+            word_size++;
     }
 
 protected:
@@ -266,19 +267,20 @@ void answered_empty_line()
         in->note();
 }
 
-const char *answer_typed()
+std::string_view answer_typed()
 {
-    return word_typed;
+    return {word_typed, word_size};
 }
 
-const char *stray_word()
+bool stray_word(std::string_view &word)
 {
     if (std::cin.rdbuf() != in || !in->stray_ahead())
-        return nullptr;
+        return false;
     in->keep_word();
     skip_line(in);
     in->note();
-    return word_typed;
+    word = answer_typed();
+    return true;
 }
 
 void pause_for_a_moment()

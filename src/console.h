@@ -8,6 +8,8 @@
 #ifndef TICTACTOE_CONSOLE_H
 #define TICTACTOE_CONSOLE_H
 
+#include <string_view>
+
 // console.cpp: the input, the answers, the questions, the end of a run.
 
 // Puts std::cin and std::cout on fresh buffers of the game's own; call before
@@ -42,11 +44,11 @@ reply read_number(int &n);
 // that was answered, not read past.
 void answered_empty_line();
 // The answer last read as typed: its first word, or its first 16 bytes.
-const char *answer_typed();
-// After a move, a stray word on the move's line, as far as it has been read:
-// one that is no number, no q and no b, used up as a refused answer is, with
-// the rest of its line, and returned as typed; nullptr where there is none.
-const char *stray_word();
+std::string_view answer_typed();
+// After a move, whether a stray word stands on the move's line, as far as it
+// has been read: one that is no number, no q and no b, used up as a refused
+// answer is, with the rest of its line, and put in `word` as typed.
+bool stray_word(std::string_view &word);
 // Shows what has been written and, at a terminal in the foreground, gives the
 // players a moment to see it.
 void pause_for_a_moment();

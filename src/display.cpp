@@ -154,7 +154,7 @@ void prompt()
     prompt_for(turn);
 }
 
-void not_a_box(const char *)
+void not_a_box(std::string_view)
 {
     std::cout << "Invalid Move";
 }

@@ -74,9 +74,9 @@ void say_wrapped(std::ostream &out, const char *text)
 
 // Writes what the user typed on a line of its own, at most `room` cells: its
 // printable characters, anything else as '?', cut to fit with "...".
-void say_typed(std::ostream &out, const char *typed, int room)
+void say_typed(std::ostream &out, std::string_view typed, int room)
 {
-    const int size = static_cast<int>(std::strlen(typed));
+    const int size = static_cast<int>(typed.size());
     const bool cut = size > room;
     for (int i = 0; i < (cut ? room - 3 : size); i++) {
         const auto c = static_cast<unsigned char>(typed[i]);
@@ -208,13 +208,13 @@ void prompt()
 
 // Every refusal in one form: what was typed (as much as fits after the
 // prompt), why, and the keys.
-void refused(const char *typed, const char *why)
+void refused(std::string_view typed, const char *why)
 {
     say_typed(std::cout, typed, 9);
     std::cout << ": " << why << ". 1 to 9, b or q.\n";
 }
 
-void not_a_box(const char *typed)
+void not_a_box(std::string_view typed)
 {
     refused(typed, "not a box");
 }
@@ -222,8 +222,8 @@ void not_a_box(const char *typed)
 void box_taken(int box)
 {
     const char has[] = {cell_of(box), ' ', 'h', 'a', 's', ' ', 'i', 't', '\0'};
-    const char typed[] = {static_cast<char>('0' + box), '\0'};
-    refused(typed, has);
+    const char typed = static_cast<char>('0' + box);
+    refused({&typed, 1}, has);
 }
 
 // The move said once, its box and place, after the prompt that asked for it;
@@ -238,7 +238,7 @@ void moved(int box)
     std::cout << box << ' ' << places[box - 1] << ".\n";
     if (computer)
         drop_keys_typed_blind();
-    else if (const char *stray = gameover() ? stray_word() : nullptr)
+    else if (std::string_view stray; gameover() && stray_word(stray))
         not_a_box(stray);
 }
 

@@ -7,6 +7,7 @@
 #define TICTACTOE_H
 
 #include <cstddef>
+#include <string_view>
 
 // game.cpp: the game, the run, and the rules.
 
@@ -126,7 +127,7 @@ struct view {
     void (*game_start)();                 // a game starts
     void (*board)();                      // before each move, and once the game is over
     void (*prompt)();                     // the player in turn is asked for a move
-    void (*not_a_box)(const char *typed); // an answer refused: it names no box
+    void (*not_a_box)(std::string_view typed); // an answer refused: it names no box
     void (*box_taken)(int box);           // an answer refused: the box is taken
     void (*moved)(int box); // a mark placed, the turn passed on; the computer's, shown
     bool (*empty_line)();   // an empty line typed: answered, or false where read past
