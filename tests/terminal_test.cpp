@@ -77,20 +77,6 @@ std::string new_log(const std::string &what)
     return path;
 }
 
-// How many times the log of strace at `path` shows the signals that end a
-// run held off.
-int holds_in(const std::string &path)
-{
-    std::ifstream log(path);
-    int holds = 0;
-    for (std::string line; std::getline(log, line);)
-        holds +=
-            line.find("SIG_BLOCK, [") != std::string::npos && line.find("TERM") != std::string::npos
-                ? 1
-                : 0;
-    return holds;
-}
-
 // The last change of colours written in `s`: an SGR code, or "" if none.
 std::string last_colours(const std::string &s)
 {
@@ -101,6 +87,14 @@ std::string last_colours(const std::string &s)
             return s.substr(at, end - at + 1);
     }
     return "";
+}
+
+// Whether the terminal shows its own screen at the end of `s`: the game's
+// screen, if entered, left after.
+bool on_its_own_screen(const std::string &s)
+{
+    const size_t entered = s.rfind(enter);
+    return entered == std::string::npos || s.find(leave, entered) != std::string::npos;
 }
 
 // What is done at the terminal once it has shown, since the step before,
@@ -926,46 +920,53 @@ TEST_F(Terminal, AContinueInTheBackgroundWritesNothing)
 }
 
 // A signal that ends the game ends it while its output is frozen (Ctrl-S),
-// within a second, as the game waits for a move: the codes that would give
-// the terminal back cannot be written.
+// within a second, and still leaves the terminal on its own screen, in its
+// own colours, its output flowing again: at a prompt, after a refusal, and
+// against the computer, after a move, whose board waits to be written.
+// strace shows when the game has read the line typed after Ctrl-S, which the
+// terminal took first.
 TEST_F(Terminal, ASignalEndsAGameWhoseOutputIsFrozen)
 {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(std::string(strsignal(signal)) + " at a prompt");
-        start(with({"--games=2"}));
-        ASSERT_TRUE(wait_for_prompt());
-        type("\x13");
-        const auto sent = std::chrono::steady_clock::now();
-        kill(-game, signal);
-        EXPECT_EQ(finish(), 128 + signal);
-        // A second of waiting, and room for a busy machine; far less than 5 s.
-        EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(4));
-    }
-}
-
-// The same where the game waits to write what a signal must not cut in two,
-// the signals that end it held off meanwhile: strace shows when the game holds
-// them off, once it has read the 5 typed before Ctrl-S.
-TEST_F(Terminal, ASignalEndsAGameFrozenAsItHoldsSignalsOff)
-{
     if (const std::string why = strace_missing(); !why.empty())
-        GTEST_SKIP() << "skipped the signals held off, which strace shows: " << why;
-    if (*TICTACTOE_EMULATOR != '\0')
-        GTEST_SKIP() << "skipped the signals held off: an emulator holds them off itself, unseen";
-    const std::string log = new_log("holds");
+        GTEST_SKIP() << "skipped the signals sent during a frozen write: " << why;
+    const struct {
+        std::vector<std::string> args;
+        std::string prompt, line; // typed after Ctrl-S at the first prompt
+    } runs[] = {{{"--games=2"}, "turn : ", "x\n"},
+                {{"--computer=O", "--seed=1", "--color=always"}, you_x.substr(1), "5\n"}};
+    const std::string log = new_log("frozen");
     ASSERT_FALSE(log.empty());
-    Session session = with({"--computer=O", "--seed=42"});
-    session.prompt = you_x.substr(1);
-    session.through = strace_of({"-o", log, "-e", "trace=rt_sigprocmask"});
-    start(session);
-    ASSERT_TRUE(wait_for_prompt());
-    const int before = holds_in(log);
-    type("5\n\x13");
-    for (int tries = 0; holds_in(log) == before && tries < 1000; tries++)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_GT(holds_in(log), before) << "the game did not hold the signals off";
-    kill(-game, SIGTERM);
-    EXPECT_EQ(finish(), 128 + SIGTERM);
+    for (const auto &run : runs) {
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+            SCOPED_TRACE(std::string(strsignal(signal)) + " after " + visible(run.line) + " with " +
+                         run.args[0]);
+            Session session = with(run.args);
+            session.prompt = run.prompt;
+            session.through = strace_of({"-o", log, "-e", "trace=read"});
+            start(session);
+            ASSERT_TRUE(wait_for_prompt());
+            type("\x13" + run.line);
+            const std::string read = "read(0, \"" + visible(run.line) + "\"";
+            bool was_read = false;
+            for (int tries = 0; !was_read && tries < 1000; tries++) {
+                std::ifstream traced(log);
+                const std::string all((std::istreambuf_iterator<char>(traced)),
+                                      std::istreambuf_iterator<char>());
+                was_read = all.find(read) != std::string::npos;
+                if (!was_read)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            EXPECT_TRUE(was_read) << "the game did not read " << visible(run.line);
+            const auto sent = std::chrono::steady_clock::now();
+            kill(-game, signal);
+            EXPECT_EQ(finish(), 128 + signal);
+            // A second at most, and room for a busy machine; far less than 5 s.
+            EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(4));
+            EXPECT_TRUE(on_its_own_screen(seen)) << visible(seen);
+            const std::string last = last_colours(seen);
+            EXPECT_TRUE(last.empty() || last == "\033[0m") << visible(seen);
+        }
+    }
     std::remove(log.c_str());
 }
 
@@ -1157,14 +1158,6 @@ TEST_F(Terminal, ASignalLeavesNoColourOn)
         const std::string last = last_colours(seen);
         EXPECT_TRUE(last.empty() || last == "\033[0m") << visible(seen);
     }
-}
-
-// Whether the terminal shows its own screen at the end of `s`: the game's
-// screen, if entered, left after.
-bool on_its_own_screen(const std::string &s)
-{
-    const size_t entered = s.rfind(enter);
-    return entered == std::string::npos || s.find(leave, entered) != std::string::npos;
 }
 
 // How many times `part` stands in `s`.
