@@ -227,6 +227,13 @@ static void hand_back_and_end(int signal)
     give_up.tv_sec += 1; // a second for its writes, in all
     ending = 1;
     os_unread();
+    // Output frozen by Ctrl-S lets the codes that give the terminal back
+    // out: suspended, then restarted (TCOON alone is no restart); from the
+    // background, tcflow would stop the game instead.
+    if (leaving != nullptr && isatty(STDOUT_FILENO) == 1 && os_in_foreground()) {
+        tcflow(STDOUT_FILENO, TCOOFF);
+        tcflow(STDOUT_FILENO, TCOON);
+    }
     if (leaving != nullptr)
         leaving();
     raise(signal);
