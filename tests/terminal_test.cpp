@@ -444,6 +444,22 @@ Session stop_ignored()
     return s;
 }
 
+// On a dumb terminal, 17 refused lines of 4,000 keys each (as long as a
+// terminal's line may be), then Ctrl-Z and fg: the prompt again.
+Case long_lines_then_ctrl_z()
+{
+    Case c{"CtrlZOnDumbAfterLongLines", with({}, "dumb"), {}, join({title, back_at_1}), 0};
+    const std::string line = std::string(4000, 'x') + "\n";
+    for (int i = 0; i < 17; i++) {
+        c.steps.push_back({"turn : ", line});
+        c.shown += line + invalid + p1;
+    }
+    c.steps.push_back({"turn : ", "\x1a"});
+    c.steps.push_back({stopped_by(SIGTSTP) + p1.substr(1), "q\n"});
+    c.shown += join({"^Z", stopped_by(SIGTSTP), p1.substr(1), "q\n", stopped_typed});
+    return c;
+}
+
 // clang-format off
 const Case cases[] = {
     // Ctrl-D on an empty line ends the game at once, with a message, not a
@@ -667,6 +683,9 @@ const Case cases[] = {
       {stopped_by(SIGTSTP) + p2.substr(1), "q\n"}},
      join({title, back_at_1, "5\n", screen("1234X6789"), p2, "x\n", invalid, p2, "^Z",
            stopped_by(SIGTSTP), p2.substr(1), "q\n", stopped_typed}), 0},
+    // After more typed keys than the game keeps of a screen (refused lines
+    // of 64 KB and more in all), still only the line it waits on.
+    long_lines_then_ctrl_z(),
     // At the question between games, on the terminal's own screen, the question again.
     {"CtrlZAtTheQuestion", with({"--games=2"}),
      {{"turn : ", first_game_won}, {asked, "\x1a"}, {stopped_by(SIGTSTP) + question(2, 2), "q\n"}},
