@@ -4,7 +4,6 @@
 // with their legend, score and question; the marks coloured where the screen
 // shows colours and the run asks for them. And the words for what is wrong
 // with a command line, which the view by ear shares.
-#include "console.h"
 #include "tictactoe.h"
 
 #include <cctype>
@@ -17,13 +16,6 @@ namespace {
 
 // The box the computer has just taken, or 0 once a player has moved.
 int computer_took = 0;
-
-// Whether the run is the classic game, a single game between two players,
-// which writes what it always has; the rest shows screens of the game's own.
-bool classic_game()
-{
-    return !against_computer() && settings.games == 1;
-}
 
 // Writes `mark`, in its colour when the marks are coloured, in reverse video
 // too when it stands in a completed line.
@@ -174,21 +166,15 @@ void moved(int box)
     prompt_for(last_mover());
     std::cout << box << '\n';
     pause_for_a_moment();
-    drop_keys_typed_blind();
 }
 
-// Blank lines are read past, as formatted input skips them, but for a person
-// at a terminal beyond the classic game: Enter alone gets the prompt again.
-bool empty_line()
+// Enter alone: the prompt again, on the line the Enter left.
+void empty_line()
 {
-    after_empty_line = !classic_game() && players_at_terminal();
-    return after_empty_line;
+    after_empty_line = true;
 }
 
-bool board_asked(bool)
-{
-    return false; // b is an answer like any other
-}
+void recap(bool) {} // b is an answer like any other
 
 // The closing message. Alone, the person is told whether they won or lost;
 // of several games between two players, the winner is named as the legend
@@ -285,9 +271,9 @@ void describe(char *out, size_t size, const char *format, const wrong_command_li
     out[used] = '\0';
 }
 
-const view on_screen = {help,    version,   wrong,     start,       game_start, display_board,
-                        prompt,  not_a_box, box_taken, moved,       empty_line, board_asked,
-                        verdict, score,     stopped,   final_score, question,   failed};
+const view by_eye = {help,    version,   wrong,     start,       game_start, display_board,
+                     prompt,  not_a_box, box_taken, moved,       empty_line, recap,
+                     verdict, score,     stopped,   final_score, question,   failed};
 
 void display_board()
 {

@@ -54,6 +54,11 @@ bool against_computer()
     return settings.first_computer_mark != 0;
 }
 
+bool classic_game()
+{
+    return !against_computer() && settings.games == 1;
+}
+
 char computer_mark()
 {
     if (!against_computer() || !progress.swapped)

@@ -13,7 +13,6 @@
 // player stopped the run, or --help or --version was answered; 1 when
 // standard input ended or could not be read first; 2 when standard output
 // failed, whatever else happened; 64 for a wrong command line.
-#include "console.h"
 #include "tictactoe.h"
 
 #include <cstdlib>
@@ -59,7 +58,7 @@ static int play_game()
     open_screen();
     run_view->game_start();
     while (gameover()) {
-        run_view->board();
+        run_view->position();
         if (turn == computer_mark())
             computer_turn();
         else
@@ -71,26 +70,26 @@ static int play_game()
         if (!std::cin)
             return input_failed(false);
     }
-    run_view->board();
+    run_view->position();
     run_view->verdict();
     return -1;
 }
 
 // Asks whether to play the next game, until answered: enter, stop or ended.
-static reply next_game_wanted()
+static answer next_game_wanted()
 {
-    reply r = reply::board;
-    while (r == reply::board) {
+    answer a = answer::recap;
+    while (a == answer::recap) {
         run_view->question();
-        r = wait_for_enter();
-        if (r == reply::board && !run_view->board_asked(true))
-            r = reply::enter; // any line starts the next game
+        a = wait_for_enter();
+        if (a == answer::recap)
+            run_view->recap(true);
     }
-    return r;
+    return a;
 }
 
 // Answers what the command line asks for instead of the games; the exit status.
-static int answer(asked what, const wrong_command_line &wrong)
+static int answer_instead(asked what, const wrong_command_line &wrong)
 {
     if (what == asked::wrong) {
         run_view->wrong(wrong);
@@ -108,9 +107,10 @@ static int play(int argc, char *argv[])
     const bool by_ear_wanted = accessible_wanted(
         settings.accessible_when, std::getenv("ACCESSIBLE"), // NOLINT(concurrency-mt-unsafe)
         screen_reader_running);
-    run_view = by_ear_wanted ? &by_ear : &on_screen;
+    run_view = by_ear_wanted ? &by_ear : &by_eye;
     if (what != asked::games)
-        return answer(what, wrong);
+        return answer_instead(what, wrong);
+    start_reading(by_ear_wanted);
     if (settings.seed >= 0)
         seed_computer(static_cast<unsigned long>(settings.seed));
     catch_signals();
@@ -135,10 +135,10 @@ static int play(int argc, char *argv[])
         if (!last && std::cin.eof())
             return input_failed(true);
         if (!last && players_at_terminal()) {
-            const reply r = next_game_wanted();
-            if (r == reply::stop)
+            const answer a = next_game_wanted();
+            if (a == answer::stop)
                 return game_stopped(progress.game_number);
-            if (r != reply::enter)
+            if (a != answer::enter)
                 return std::cout ? input_failed(true) : output_failed();
         }
         if (!std::cout.flush())
@@ -149,6 +149,6 @@ static int play(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
-    open_console();
+    open_streams();
     return finish(play(argc, argv));
 }

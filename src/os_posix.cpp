@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -14,30 +13,6 @@
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
-
-// Waits until standard input can be read, has hung up or has failed; false if
-// the wait itself failed. select, not poll: macOS's poll does not work on terminals.
-static bool wait_to_read()
-{
-    for (;;) {
-        fd_set fds;
-        FD_ZERO(&fds);
-        FD_SET(STDIN_FILENO, &fds);
-        if (select(STDIN_FILENO + 1, &fds, nullptr, nullptr, nullptr) >= 0)
-            return true;
-        if (errno != EINTR)
-            return false;
-    }
-}
-
-// True when standard input is a FIFO (or pipe) opened without blocking.
-static bool nonblocking_fifo()
-{
-    struct stat st;
-    const int flags = fcntl(STDIN_FILENO, F_GETFL);
-    return fstat(STDIN_FILENO, &st) == 0 && S_ISFIFO(st.st_mode) && flags >= 0 &&
-           (flags & O_NONBLOCK) != 0;
-}
 
 // Where the next reader of standard input is to start, as an offset in the
 // file, and where the chunk last read began; -1 where it is no file that can
@@ -49,44 +24,44 @@ static std::atomic<std::int64_t> resume_at{-1};
 static_assert(std::atomic<std::int64_t>::is_always_lock_free);
 static std::int64_t chunk_at = -1;
 
-void os_start()
-{
-    std::signal(SIGXFSZ, SIG_IGN); // the write then fails with EFBIG
-    resume_at.store(lseek(STDIN_FILENO, 0, SEEK_CUR));
-}
-
-long os_read(char *buf, long size)
-{
-    chunk_at = lseek(STDIN_FILENO, 0, SEEK_CUR); // -1, harmlessly, on pipes and terminals
-    bool waited_at_end = false;
-    for (;;) {
-        const ssize_t n = read(STDIN_FILENO, buf, static_cast<size_t>(size));
-        if (n > 0)
-            return n;
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!wait_to_read())
-                return -1;
-            continue;
-        }
-        if (n < 0)
-            return -1;
-        // A FIFO opened without blocking reads as ended until its first writer
-        // comes: wait for input or a hang-up first (Linux reports neither before
-        // the first writer, and a hang-up after the last). A FIFO at its end
-        // stays ready, so the second end in a row is final. A terminal's end
-        // (Ctrl-D) is final at once.
-        if (waited_at_end || !nonblocking_fifo())
-            return 0;
-        if (!wait_to_read())
-            return -1;
-        waited_at_end = true;
-    }
-}
-
 // The signals that end a run, which hand the input back first.
 static const int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+
+static bool watching = false; // Ctrl-Z and the continues are caught: a terminal
+// Set by the handlers: a continue has come (and a stop wrote the way out).
+static volatile sig_atomic_t continues = 0, given_back = 0;
+// The way out, as the screen's owner last set it; written by a stop or an end.
+static char way_out_bytes[64];
+static volatile sig_atomic_t way_out_size = 0;
+// While a signal that ends the run is handled, its writes give up at
+// `give_up`, a time of the monotonic clock; both are set only there.
+static volatile sig_atomic_t ending = 0;
+static timespec give_up{};
+
+// The monotonic clock's time now, or `ms` milliseconds from now.
+static timespec now(long ms = 0)
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    t.tv_sec += ms / 1000;
+    t.tv_nsec += ms % 1000 * 1000000;
+    if (t.tv_nsec >= 1000000000) {
+        t.tv_sec++;
+        t.tv_nsec -= 1000000000;
+    }
+    return t;
+}
+
+// The time from now until `until`, in whole milliseconds, or false once it has come.
+static bool left_until(const timespec &until, timespec &left)
+{
+    const timespec t = now();
+    long long ns = (until.tv_sec - t.tv_sec) * 1000000000LL + until.tv_nsec - t.tv_nsec;
+    ns = (ns + 999999) / 1000000 * 1000000;
+    left.tv_sec = static_cast<time_t>(ns / 1000000000);
+    left.tv_nsec = static_cast<long>(ns % 1000000000);
+    return ns > 0;
+}
 
 // The stop and the continue, and with `ending` the signals that end a run:
 // every signal the game catches.
@@ -102,79 +77,121 @@ static sigset_t signals(bool ending)
     return set;
 }
 
-void os_hold_signals(bool hold, bool ending)
+// Waits until `fd` can be read (or written, `out`; -1 for neither), or `until`
+// has come if given: 1, 0 when it has, -1 on error. Where the continues are caught, and
+// `woken`, a continue ends the wait (os_woken), with no gap in which one could
+// come unseen; `let_in` signals are let in meanwhile, even if held off.
+static int wait_for(int fd, bool out, const timespec *until, bool woken, const sigset_t &let_in)
 {
-    const sigset_t held = signals(ending);
-    sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &held, nullptr);
-}
-
-// While a signal that ends the run is handled, its writes give up at
-// `give_up`, a time of the monotonic clock; both are set only there.
-static volatile sig_atomic_t ending = 0;
-static timespec give_up{};
-
-// The monotonic clock's time now.
-static timespec now()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t;
-}
-
-// Waits until standard output takes bytes, with the signals that end a run let
-// in meanwhile, even where they are held off around the write itself: a frozen
-// terminal (Ctrl-S) or a reader that has stopped reading cannot keep them out.
-// In their own handler, waits only until it gives up. False if the wait failed
-// or gave up.
-static bool wait_to_write()
-{
+    sigset_t held, mask;
+    const sigset_t stops = signals(false);
+    sigprocmask(SIG_BLOCK, &stops, &held);
+    mask = held;
+    for (const int signal : ending_signals)
+        if (sigismember(&let_in, signal) == 1)
+            sigdelset(&mask, signal);
+    if (woken) {
+        sigdelset(&mask, SIGTSTP);
+        sigdelset(&mask, SIGCONT);
+    }
+    int result = -1;
     for (;;) {
+        if (woken && continues != 0) {
+            result = static_cast<int>(os_woken);
+            break;
+        }
+        timespec left{};
+        if (until != nullptr && !left_until(*until, left)) {
+            result = 0;
+            break;
+        }
         fd_set fds;
         FD_ZERO(&fds);
-        FD_SET(STDOUT_FILENO, &fds);
-        sigset_t let_in;
-        sigprocmask(SIG_SETMASK, nullptr, &let_in);
-        timespec left{}, *limit = nullptr;
-        if (ending != 0) {
-            const timespec t = now();
-            const long long ns =
-                (give_up.tv_sec - t.tv_sec) * 1000000000LL + give_up.tv_nsec - t.tv_nsec;
-            if (ns <= 0)
-                return false;
-            left.tv_sec = static_cast<time_t>(ns / 1000000000);
-            left.tv_nsec = static_cast<long>(ns % 1000000000);
-            limit = &left;
-        } else {
-            for (const int signal : ending_signals)
-                sigdelset(&let_in, signal);
+        if (fd >= 0)
+            FD_SET(fd, &fds);
+        const int ready = pselect(fd + 1, out ? nullptr : &fds, out ? &fds : nullptr, nullptr,
+                                  until != nullptr ? &left : nullptr, &mask);
+        if (ready != 0 && !(ready < 0 && errno == EINTR)) {
+            result = ready > 0 ? 1 : -1;
+            break;
         }
-        const int ready = pselect(STDOUT_FILENO + 1, nullptr, &fds, nullptr, limit, &let_in);
-        if (ready > 0)
-            return true;
-        if (ready == 0 || errno != EINTR)
-            return false;
     }
+    const int saved = errno;
+    sigprocmask(SIG_SETMASK, &held, nullptr);
+    errno = saved;
+    return result;
 }
 
-long os_write(const char *buf, long size)
+static const sigset_t none = [] {
+    sigset_t set;
+    sigemptyset(&set);
+    return set;
+}();
+
+// True when standard input is a FIFO (or pipe) opened without blocking.
+static bool nonblocking_fifo()
 {
+    struct stat st;
+    const int flags = fcntl(STDIN_FILENO, F_GETFL);
+    return fstat(STDIN_FILENO, &st) == 0 && S_ISFIFO(st.st_mode) && flags >= 0 &&
+           (flags & O_NONBLOCK) != 0;
+}
+
+void os_start()
+{
+    std::signal(SIGXFSZ, SIG_IGN); // the write then fails with EFBIG
+    resume_at.store(lseek(STDIN_FILENO, 0, SEEK_CUR));
+}
+
+long os_read(char *buf, long size)
+{
+    chunk_at = lseek(STDIN_FILENO, 0, SEEK_CUR); // -1, harmlessly, on pipes and terminals
+    // From the background, a terminal's read itself stops the game (SIGTTIN)
+    // until fg continues it; elsewhere the wait before it ends at a continue.
+    const bool woken = watching && !(os_input_is_terminal() && !os_in_foreground());
+    bool waited_at_end = false;
     for (;;) {
-        if (!wait_to_write())
-            return -1;
-        const ssize_t n = write(STDOUT_FILENO, buf, static_cast<size_t>(size));
-        if (n >= 0)
+        if (watching && continues != 0)
+            return os_woken;
+        if (woken) {
+            const int ready = wait_for(STDIN_FILENO, false, nullptr, true, none);
+            if (ready != 1)
+                return ready;
+        }
+        const ssize_t n = read(STDIN_FILENO, buf, static_cast<size_t>(size));
+        if (n > 0)
             return n;
-        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (wait_for(STDIN_FILENO, false, nullptr, false, none) < 0)
+                return -1;
+            continue;
+        }
+        if (n < 0)
             return -1;
+        // A FIFO opened without blocking reads as ended until its first writer
+        // comes: wait for input or a hang-up first (Linux reports neither before
+        // the first writer, and a hang-up after the last). A FIFO at its end
+        // stays ready, so the second end in a row is final. A terminal's end
+        // (Ctrl-D) is final at once.
+        if (waited_at_end || !nonblocking_fifo())
+            return 0;
+        if (wait_for(STDIN_FILENO, false, nullptr, false, none) < 0)
+            return -1;
+        waited_at_end = true;
     }
 }
 
 long os_read_line(char *buf, long size)
 {
-    // A terminal hands over one line a read, or what was typed before Ctrl-D.
-    long n = os_read(buf, size);
+    // A terminal hands over one line a read, or what was typed before Ctrl-D;
+    // the rest of a line too long to keep is there already.
+    const long n = os_read(buf, size);
     for (char rest[256]; n == size && buf[size - 1] != '\n';) {
-        const long more = os_read(rest, sizeof rest);
+        const ssize_t more = read(STDIN_FILENO, rest, sizeof rest);
+        if (more < 0 && errno == EINTR)
+            continue;
         if (more <= 0)
             break;
         if (rest[more - 1] == '\n')
@@ -183,7 +200,17 @@ long os_read_line(char *buf, long size)
     return n;
 }
 
-void os_note_used(long count)
+int os_pause(int ms)
+{
+    const timespec until = now(ms);
+    if (wait_for(-1, false, &until, true, none) != os_woken)
+        return 0;
+    timespec left{};
+    return left_until(until, left) ? static_cast<int>(left.tv_sec * 1000 + left.tv_nsec / 1000000)
+                                   : 0;
+}
+
+void os_mark_used(long count)
 {
     // The handler that reads it runs on this thread: it needs the value whole,
     // and no order against other memory (a plain store on x86, after every answer).
@@ -198,10 +225,30 @@ void os_unread()
         lseek(STDIN_FILENO, static_cast<off_t>(at), SEEK_SET);
 }
 
-// What the screen's owner has the signals do on the way out, and on every
-// continue; nothing until it says.
-static void (*volatile leaving)() = nullptr;
-static void (*volatile coming_back)() = nullptr;
+// Writes all of `size` bytes to `fd`, waiting for it with the signals that
+// end a run let in, and in their own handler only until it gives up: the
+// count written. Safe in a signal handler.
+static long write_all(int fd, const char *buf, long size)
+{
+    long done = 0;
+    while (done < size) {
+        const sigset_t let_in = ending != 0 ? none : signals(true);
+        const timespec limit = give_up;
+        if (wait_for(fd, true, ending != 0 ? &limit : nullptr, false, let_in) != 1)
+            break;
+        const ssize_t n = write(fd, buf + done, static_cast<size_t>(size - done));
+        if (n > 0)
+            done += n;
+        else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            break;
+    }
+    return done;
+}
+
+long os_write(const char *buf, long size, bool error)
+{
+    return write_all(error ? STDERR_FILENO : STDOUT_FILENO, buf, size);
+}
 
 // Has `handler` catch `signal`, every caught signal held off while it runs;
 // a signal ignored when the game started (nohup, a job in the background)
@@ -218,36 +265,34 @@ static void install(int signal, void (*handler)(int), int flags)
     sigaction(signal, &action, nullptr);
 }
 
-// Hands the input back, then leaves the screen, then lets the signal end the
-// run as it would have: its default action is back (SA_RESETHAND), and it
-// comes again as the handler returns.
+// Hands the input back, then gives the terminal back (output frozen by Ctrl-S
+// suspended, then restarted, so that the way out gets through: TCOON alone
+// restarts nothing, and from the background tcflow would stop the game), then
+// lets the signal end the run as it would have: its default action is back
+// (SA_RESETHAND), and it comes again as the handler returns.
 static void hand_back_and_end(int signal)
 {
-    give_up = now();
-    give_up.tv_sec += 1; // a second for its writes, in all
+    give_up = now(1000); // a second for its writes, in all
     ending = 1;
     os_unread();
-    // Output frozen by Ctrl-S lets the codes that give the terminal back
-    // out: suspended, then restarted (TCOON alone is no restart); from the
-    // background, tcflow would stop the game instead.
-    if (leaving != nullptr && isatty(STDOUT_FILENO) == 1 && os_in_foreground()) {
+    if (watching && os_in_foreground()) {
         tcflow(STDOUT_FILENO, TCOOFF);
         tcflow(STDOUT_FILENO, TCOON);
     }
-    if (leaving != nullptr)
-        leaving();
+    write_all(STDOUT_FILENO, way_out_bytes, way_out_size);
     raise(signal);
 }
 
-// Ctrl-Z: the screen left while the game is stopped; it stops by SIGTSTP
-// itself, as the shell expects, and comes back by continued() once this
-// handler is in place again: the continue stays held meanwhile, so that a
+// Ctrl-Z: the terminal given back while the game is stopped; it stops by
+// SIGTSTP itself, as the shell expects, and comes back by continued() once
+// this handler is in place again: the continue stays held meanwhile, so that a
 // second Ctrl-Z as the screen is shown again finds it.
 static void stop(int)
 {
     const int saved = errno;
-    if (leaving != nullptr)
-        leaving();
+    write_all(STDOUT_FILENO, way_out_bytes, way_out_size);
+    way_out_size = 0; // nothing more to give back until the screen is shown again
+    given_back = 1;
     std::signal(SIGTSTP, SIG_DFL);
     raise(SIGTSTP); // held until let in: the game stops there
     sigset_t stop_only;
@@ -255,29 +300,46 @@ static void stop(int)
     sigaddset(&stop_only, SIGTSTP);
     sigprocmask(SIG_UNBLOCK, &stop_only, nullptr);
     sigprocmask(SIG_BLOCK, &stop_only, nullptr);
-    install(SIGTSTP, stop, SA_RESTART);
+    install(SIGTSTP, stop, 0);
     errno = saved;
 }
 
 // Any continue: after Ctrl-Z, SIGSTOP, or a read or write in the background.
 static void continued(int)
 {
-    const int saved = errno;
-    if (coming_back != nullptr)
-        coming_back();
-    errno = saved;
+    continues = 1;
 }
 
-void os_catch_signals(void (*on_the_way_out)(), void (*on_continue)())
+void os_catch_signals(bool terminal)
 {
-    leaving = on_the_way_out;
-    coming_back = on_continue;
+    watching = terminal;
     for (const int signal : ending_signals)
         install(signal, hand_back_and_end, SA_RESETHAND);
-    if (on_continue == nullptr)
+    if (!terminal)
         return;
-    install(SIGTSTP, stop, SA_RESTART);
-    install(SIGCONT, continued, SA_RESTART);
+    // Without SA_RESTART: a read interrupted by either returns, to be woken.
+    install(SIGTSTP, stop, 0);
+    install(SIGCONT, continued, 0);
+}
+
+void os_hold_signals(bool hold)
+{
+    const sigset_t held = signals(true);
+    sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &held, nullptr);
+}
+
+void os_way_out(const char *bytes, long size)
+{
+    const long kept = size < static_cast<long>(sizeof way_out_bytes) ? size : 0;
+    std::memcpy(way_out_bytes, bytes, static_cast<size_t>(kept));
+    way_out_size = static_cast<sig_atomic_t>(kept);
+}
+
+int os_continued()
+{
+    const int how = continues == 0 ? 0 : given_back != 0 ? 2 : 1;
+    continues = given_back = 0;
+    return how;
 }
 
 bool os_input_is_terminal()
@@ -285,14 +347,29 @@ bool os_input_is_terminal()
     return isatty(STDIN_FILENO) == 1;
 }
 
+bool os_output_is_terminal()
+{
+    return isatty(STDOUT_FILENO) == 1;
+}
+
+bool os_output_is_console()
+{
+    return false; // a terminal is cleared and painted by the codes written to it
+}
+
 bool os_end_of_input_ends_its_line()
 {
     return false;
 }
 
-bool os_output_is_terminal()
+bool os_output_to_file_or_null()
 {
-    return isatty(STDOUT_FILENO) == 1;
+    struct stat out, null;
+    if (fstat(STDOUT_FILENO, &out) != 0)
+        return false;
+    if (S_ISREG(out.st_mode))
+        return true;
+    return S_ISCHR(out.st_mode) && stat("/dev/null", &null) == 0 && out.st_rdev == null.st_rdev;
 }
 
 bool os_in_foreground()
@@ -307,26 +384,6 @@ void os_discard_typed()
     if (os_input_is_terminal() && os_in_foreground())
         tcflush(STDIN_FILENO, TCIFLUSH);
 }
-
-bool os_output_to_file_or_null()
-{
-    struct stat out, null;
-    if (fstat(STDOUT_FILENO, &out) != 0)
-        return false;
-    if (S_ISREG(out.st_mode))
-        return true;
-    return S_ISCHR(out.st_mode) && stat("/dev/null", &null) == 0 && out.st_rdev == null.st_rdev;
-}
-
-// A terminal is cleared and painted by the codes written to it.
-bool os_screen_by_calls()
-{
-    return false;
-}
-
-void os_clear_console() {}
-
-void os_paint_console(int, bool) {}
 
 bool os_screen_reader_running()
 {

@@ -48,9 +48,11 @@ long os_read(char *buf, long size)
     return _read(0, buf, static_cast<unsigned>(size));
 }
 
-long os_write(const char *buf, long size)
+// A continue never comes: a console has no stops.
+int os_pause(int ms)
 {
-    return _write(1, buf, static_cast<unsigned>(size));
+    Sleep(static_cast<DWORD>(ms));
+    return 0;
 }
 
 // Reads the console itself: the C runtime's reads may stay at the end of input
@@ -79,7 +81,7 @@ long os_read_line(char *buf, long size)
     }
 }
 
-void os_note_used(long count)
+void os_mark_used(long count)
 {
     if (chunk_at >= 0)
         resume_at = chunk_at + count;
@@ -108,9 +110,18 @@ static BOOL WINAPI put_colours_back(DWORD)
 // Windows has no such signals: Ctrl-C simply ends the game, its colours put
 // back, and the file is left where the game's reads left it. A console has
 // no stops, nor continues.
-void os_catch_signals(void (*)(), void (*)())
+void os_catch_signals(bool)
 {
     SetConsoleCtrlHandler(put_colours_back, TRUE);
+}
+
+void os_hold_signals(bool) {}
+
+void os_way_out(const char *, long) {} // the console's colours are put back by their own call
+
+int os_continued()
+{
+    return 0;
 }
 
 bool os_input_is_terminal()
@@ -126,6 +137,11 @@ bool os_end_of_input_ends_its_line()
 bool os_output_is_terminal()
 {
     return console(STD_OUTPUT_HANDLE);
+}
+
+bool os_output_is_console()
+{
+    return os_output_is_terminal();
 }
 
 bool os_output_to_file_or_null()
@@ -146,15 +162,7 @@ void os_discard_typed()
         FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
 }
 
-// Windows has no stops, nor continues.
-void os_hold_signals(bool, bool) {}
-
-bool os_screen_by_calls()
-{
-    return os_output_is_terminal();
-}
-
-void os_clear_console()
+static void clear_console()
 {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     CONSOLE_SCREEN_BUFFER_INFO info;
@@ -170,7 +178,7 @@ void os_clear_console()
 
 // The console's attributes for `colour`, numbered as the codes number them
 // (bit 0 red, bit 1 green, bit 2 blue), on the background the console had.
-void os_paint_console(int colour, bool reverse)
+static void paint_console(int colour, bool reverse)
 {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     static bool found = false; // the console's own attributes, once
@@ -192,6 +200,56 @@ void os_paint_console(int colour, bool reverse)
             attributes = static_cast<WORD>(attributes | COMMON_LVB_REVERSE_VIDEO);
     }
     SetConsoleTextAttribute(out, attributes);
+}
+
+// Does what the codes at `code` ask of a console, up to their last byte,
+// which it returns: a clear (J), or colours (m); the alternate screen and the
+// cursor (h, l) a console has not. Only the game's own codes are read.
+static const char *obey(const char *code, const char *end)
+{
+    int numbers[4] = {0, 0, 0, 0}, count = 0;
+    const char *at = code + 2;
+    for (; at < end && ((*at >= '0' && *at <= '9') || *at == ';' || *at == '?'); at++) {
+        if (*at == ';' && count < 3)
+            count++;
+        else if (*at >= '0' && *at <= '9')
+            numbers[count] = numbers[count] * 10 + (*at - '0');
+    }
+    if (at == end)
+        return end - 1;
+    if (*at == 'J')
+        clear_console();
+    if (*at == 'm') {
+        const bool reverse = numbers[0] == 7;
+        const int colour = numbers[reverse ? 1 : 0];
+        paint_console(colour >= 30 ? colour - 30 : 0, reverse);
+    }
+    return at;
+}
+
+long os_write(const char *buf, long size, bool error)
+{
+    const int fd = error ? 2 : 1;
+    const bool console_codes = !error && os_output_is_console();
+    long done = 0;
+    while (done < size) {
+        const char *from = buf + done, *end = buf + size, *text_end = end;
+        if (console_codes)
+            for (const char *c = from; c + 1 < end; c++)
+                if (c[0] == '\033' && c[1] == '[') {
+                    text_end = c;
+                    break;
+                }
+        if (text_end == from) { // a code, done by the console's calls
+            done = obey(from, end) + 1 - buf;
+            continue;
+        }
+        const int n = _write(fd, from, static_cast<unsigned>(text_end - from));
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    return done;
 }
 
 bool os_screen_reader_running()

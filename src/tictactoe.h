@@ -1,8 +1,8 @@
 // Everything the game's files share, as a BSD game's one header holds it: the
 // state of the game being played, the run's settings and progress, the
-// command line, the view that shows the game, and every function, each under
-// the file that defines it. The console and the screen have a header of
-// their own, console.h.
+// command line, the view that shows the game, the input and the terminal,
+// and every function, each under the file that defines it. What the game
+// asks of the system is os.h.
 #ifndef TICTACTOE_H
 #define TICTACTOE_H
 
@@ -63,6 +63,9 @@ bool complete(int l);
 char last_mover();
 // Whether one person plays against the computer.
 bool against_computer();
+// Whether the run is the classic game, a single game between two players,
+// which writes what it always has; the rest shows screens of the game's own.
+bool classic_game();
 // The mark the computer plays in this game, or 0 when two people play.
 char computer_mark();
 // The player who plays `mark` in this game: 1 or 2, where alone the person is 1
@@ -111,36 +114,37 @@ bool accessible_wanted(when_on when, const char *variable, bool (*screen_reader)
 // asks for, and in `wrong` what is wrong with it, if anything.
 asked read_command_line(int argc, char *argv[], wrong_command_line &wrong);
 
-// display.cpp and spoken.cpp: what the game shows.
+// display.cpp and plain.cpp: what the game shows.
 
 // What went wrong with a run, for its message on standard error.
 enum class trouble { input_ended_in_game, input_ended_between_games, input_unreadable, output };
 
-// What the game shows at each event of a run, one way on the screen
-// (display.cpp) and one way by ear (spoken.cpp): chosen once, as the run
+// What the game shows at each event of a run, one way by eye, a grid drawn
+// on the screen (display.cpp), and one way by ear, in plain lines for a
+// screen reader or a braille display (plain.cpp): chosen once, as the run
 // starts, in `run_view`.
 struct view {
     void (*help)();                                // --help
     void (*version)();                             // --version
     void (*wrong)(const wrong_command_line &what); // on standard error
-    void (*start)();                      // the run starts: the screen set up, and the opening
-    void (*game_start)();                 // a game starts
-    void (*board)();                      // before each move, and once the game is over
-    void (*prompt)();                     // the player in turn is asked for a move
+    void (*start)();                           // the run starts: the screen set up, and the opening
+    void (*game_start)();                      // a game starts
+    void (*position)();                        // before each move, and once the game is over
+    void (*prompt)();                          // the player in turn is asked for a move
     void (*not_a_box)(std::string_view typed); // an answer refused: it names no box
-    void (*box_taken)(int box);           // an answer refused: the box is taken
-    void (*moved)(int box); // a mark placed, the turn passed on; the computer's, shown
-    bool (*empty_line)();   // an empty line typed: answered, or false where read past
-    bool (*board_asked)(bool between_games); // b: the board said, or false where b asks nothing
-    void (*verdict)();                       // the game won or drawn
-    void (*score)();                         // after each of several games
-    void (*stopped)();                       // a player stopped the run
-    void (*final_score)(int finished);       // a run of several games ended early, after `finished`
-    void (*question)();                      // before the next game, at a terminal
+    void (*box_taken)(int box);                // an answer refused: the box is taken
+    void (*moved)(int box);            // a mark placed, the turn passed on; the computer's, shown
+    void (*empty_line)();              // an empty line answered
+    void (*recap)(bool between_games); // b, where it asks for the board
+    void (*verdict)();                 // the game won or drawn
+    void (*score)();                   // after each of several games
+    void (*stopped)();                 // a player stopped the run
+    void (*final_score)(int finished); // a run of several games ended early, after `finished`
+    void (*question)();                // before the next game, at a terminal
     void (*failed)(trouble what, int error); // on standard error, with the errno if any
 };
-extern const view on_screen; // display.cpp
-extern const view by_ear;    // spoken.cpp
+extern const view by_eye; // display.cpp
+extern const view by_ear; // plain.cpp
 
 // display.cpp: writes into `out`, `size` bytes with its end, `format` for
 // what `w` says is wrong, in the words of either view: %o the option as
@@ -160,12 +164,14 @@ void display_board();
 
 extern const view *run_view; // the run's, set as it starts
 
-// Plays one move of the player in turn, asking again until a free box is named.
+// Plays one move of the player in turn, asking again until a free box is named;
+// by ear, a stray word after it is the mover's, refused.
 // Returns early, with no mark placed, only when the player asks to stop the run
 // (`stopped` is then true), standard input has ended or failed (std::cin is
 // then false) or standard output can no longer be written.
 void player_turn();
-// Plays the computer's move for the mark in turn.
+// Plays the computer's move for the mark in turn; keys typed meanwhile were
+// typed blind.
 void computer_turn();
 
 // computer.cpp: the computer's choice.
@@ -177,5 +183,98 @@ int computer_moves();
 int computer_choice();
 // Makes the computer's choices repeat for the same seed and the same moves.
 void seed_computer(unsigned long seed);
+
+// input.cpp: the players' answers, the question between games, the end of a run.
+
+// Puts std::cin and std::cout on fresh buffers of the game's own; call before
+// any I/O.
+void open_streams();
+// Decides once, as the run starts, what the keys mean: by ear, b asks for the
+// board, an empty line is answered and a stray word after a move is the
+// mover's; on the screen, an empty line is answered beyond the classic game
+// for a person at a terminal, and read past elsewhere.
+void start_reading(bool by_ear);
+// True when the players both read and type at a terminal: standard output and
+// standard input are one.
+bool players_at_terminal();
+// True when the system says that a screen reader is running for the terminal.
+bool screen_reader_running();
+// True when the game runs in a console window opened for it alone.
+bool in_own_window();
+// The errno of a read of standard input that failed; 0 if none did.
+int input_error();
+
+// What the players answered: at a prompt, a box 1 to 9, a refusal, q (or a
+// word that begins with it) to stop the run, b to hear the board, an empty
+// line; at the question, Enter, or q or n to stop, or b; or nothing, the
+// input having ended or failed (std::cin then false).
+enum class answer { box, refused, stop, recap, empty, enter, ended };
+// Reads the next answer at a prompt, the number read, if any, in `choice`.
+answer read_answer();
+// The answer last read as typed: its first word, or its first 16 bytes.
+std::string_view answer_typed();
+// After a move, whether a stray word stands on the move's line, as far as it
+// has been read, where it is the mover's: one that is no number and no key,
+// used up as a refused answer is, with the rest of its line, and put in
+// `word` as typed.
+bool stray_word(std::string_view &word);
+// Shows what has been written and, at a terminal in the foreground, gives the
+// players a moment to see it.
+void pause_for_a_moment();
+// Drops the keys typed at the terminal so far, as typed blind: not where the
+// output shows nothing (a file, /dev/null).
+void drop_keys_typed_blind();
+// Drops what was read or typed so far, shows what has been written (a
+// question), and waits for a line typed after it: enter, stop, board, or
+// ended when output or input failed, or input ended, first.
+answer wait_for_enter();
+// Ends the run with `status`, and returns it: what was read but not used is
+// left for the next reader, and a window of the game's own stays open until its
+// last words, on the screen or on standard error when the screen failed
+// (status 2), are read.
+int finish(int status);
+// The same, where `console_processes` processes share the game's console
+// window: 1, the game alone, is a window of its own; 0 is none.
+int finish(int status, int console_processes);
+
+// tty.cpp: every byte the game writes, and the screen at a terminal.
+
+// Puts std::cout and std::cerr on the terminal's own buffers; call before any output.
+void open_output();
+// True when standard output is a terminal, not a pipe or a file.
+bool output_is_terminal();
+// The errno of a write to standard output that failed; 0 if none did.
+int output_error();
+// Has the signals that end a run hand back its unused input and give the
+// terminal back, and at a terminal Ctrl-Z give it back and every continue
+// show the screen again; once, as the run starts.
+void catch_signals();
+// Whether the screen on standard output shows colours: a terminal that is not dumb.
+bool screen_shows_colour();
+// The run's choice: text only (no screen of the game's own, no clearing, no
+// colours, whatever the terminal), and whether the marks are coloured.
+void use_screen(bool text_only, bool coloured);
+// Whether the marks are coloured, as use_screen() was told.
+bool coloured();
+// What is written next is painted as: the terminal's own colours, a mark, or
+// a mark in a completed line (in reverse video).
+enum class paint { default_colours, x, o, x_in_line, o_in_line };
+void paint_as(paint p);
+// A game opens the alternate screen where the terminal has one; each board
+// clears the screen first; the `last` board of a game is drawn on the
+// terminal's own screen instead, where it stays; a run that ends without a
+// verdict closes the game's screen, writing its last board and what followed
+// again on the terminal's own. After any stop the screen is shown again from
+// the top; from the background, text only.
+void open_screen();
+void clear_screen(bool last);
+void close_screen();
+// The keys of a line typed at the terminal, which it has echoed: kept with
+// what the screen shows; after Ctrl-D, which echoes no line end, the line is
+// ended, so that what follows starts on a line of its own, as after Enter.
+void echoed(const char *keys, long size);
+// Ends the line left open, a prompt or a question, unless the keys typed
+// after it have ended it.
+void end_line();
 
 #endif

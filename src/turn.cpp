@@ -7,7 +7,6 @@
 // of its line away, so one bad line costs one refusal). Only when the player
 // asks to stop, or the input has ended or failed, does the turn end with no
 // mark placed, instead of retrying input that can never recover.
-#include "console.h"
 #include "tictactoe.h"
 
 #include <iostream>
@@ -38,32 +37,34 @@ void player_turn()
         run_view->prompt();
         if (!std::cout)
             return;
-        reply r = read_number(choice);
-        while (r == reply::empty && !run_view->empty_line()) // blank lines read past
-            r = read_number(choice);
-        if (r == reply::empty) { // answered: the prompt again
-            answered_empty_line();
-            continue;
-        }
-        if (r == reply::ended)
+        switch (read_answer()) {
+        case answer::ended:
             return;
-        if (r == reply::stop) {
+        case answer::stop:
             progress.stopped = true;
             return;
-        }
-        if (r == reply::board && run_view->board_asked(false)) // nobody's move, nobody's mistake
+        case answer::empty: // the prompt again
+            run_view->empty_line();
             continue;
-        if (r != reply::number || choice < 1 || choice > 9) {
+        case answer::recap: // nobody's move, nobody's mistake
+            run_view->recap(false);
+            continue;
+        case answer::box:
+            break;
+        default:
             run_view->not_a_box(answer_typed());
             continue;
         }
         locate();
-        if (!taken(board[row][column])) {
-            take_box();
-            run_view->moved(choice);
-            return;
+        if (taken(board[row][column])) {
+            run_view->box_taken(choice);
+            continue;
         }
-        run_view->box_taken(choice);
+        take_box();
+        run_view->moved(choice);
+        if (std::string_view stray; gameover() && stray_word(stray))
+            run_view->not_a_box(stray);
+        return;
     }
 }
 
@@ -73,4 +74,5 @@ void computer_turn()
     locate();
     take_box();
     run_view->moved(choice);
+    drop_keys_typed_blind();
 }

@@ -31,7 +31,7 @@ struct Answer {
 // Reads `args` as the command line after the program's name, from the settings
 // a run starts with, and has `shown_by` answer it as the program does: -1 for
 // the games, else the exit status.
-Answer read(const std::vector<std::string> &args, const view &shown_by = on_screen)
+Answer read(const std::vector<std::string> &args, const view &shown_by = by_eye)
 {
     std::vector<std::string> words = {"tictactoe"};
     words.insert(words.end(), args.begin(), args.end());

@@ -74,7 +74,7 @@ Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt, cons
     // The game's ends share their open file with the test's copies until these close.
     if (setup.keyboard == Keyboard::nonblocking_pipe)
         fcntl(in[0], F_SETFL, O_NONBLOCK);
-    if (setup.screen == Screen::nonblocking_pipe)
+    if (setup.screen == Output::nonblocking_pipe)
         fcntl(out[1], F_SETFL, O_NONBLOCK);
     std::string fifo;
     if (setup.keyboard == Keyboard::nonblocking_fifo) {
@@ -112,15 +112,15 @@ Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt, cons
         default:
             put(setup.input_fd >= 0 ? setup.input_fd : in[0], 0);
         }
-        if (setup.screen == Screen::full_disk) {
+        if (setup.screen == Output::full_disk) {
             put(open("/dev/full", O_WRONLY), 1);
-        } else if (setup.screen == Screen::small_file) {
+        } else if (setup.screen == Output::small_file) {
             const rlimit one_kb = {1024, 1024};
             FILE *file = std::tmpfile();
             if (file == nullptr || setrlimit(RLIMIT_FSIZE, &one_kb) != 0)
                 _exit(126);
             put(fileno(file), 1);
-        } else if (setup.screen == Screen::closed)
+        } else if (setup.screen == Output::closed)
             close(1);
         else
             put(out[1], 1);

@@ -23,12 +23,12 @@ enum class Keyboard { pipe, nonblocking_pipe, nonblocking_fifo, reset_socket, di
 
 // Where the game's standard output goes: a pipe to the test, the same pipe left
 // non-blocking, a full disk, nowhere, or a file that may not grow past 1 KB.
-enum class Screen { pipe, nonblocking_pipe, full_disk, closed, small_file };
+enum class Output { pipe, nonblocking_pipe, full_disk, closed, small_file };
 
 struct Launch {
     std::vector<std::string> args; // the command line after the program's name
     Keyboard keyboard = Keyboard::pipe;
-    Screen screen = Screen::pipe;
+    Output screen = Output::pipe;
     int input_fd = -1;       // when set, the game's standard input instead (a file of the test's)
     std::string leave_after; // when set, the test stops reading once the game has shown it
     std::vector<std::string> through; // a command that runs the game (strace ...), if any

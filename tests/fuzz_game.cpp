@@ -4,7 +4,6 @@
 // Whatever the input, the game must end (a verdict, a player's q, or input
 // running out), each move must put the mover's mark on a free box and nothing
 // else, the marks must alternate, and the verdict must agree with the final grid.
-#include "console.h"
 #include "in_process.h"
 #include "lines.h"
 #include "tictactoe.h"
@@ -40,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     check(ftruncate(0, 0) == 0 && lseek(0, 0, SEEK_SET) == 0);
     check(write(0, data, size) == static_cast<ssize_t>(size) && lseek(0, 0, SEEK_SET) == 0);
-    open_console(); // a fresh console for each input, as for each run
+    open_streams(); // a fresh console for each input, as for each run
     InProcess::new_game();
 
     int moves = 0;

@@ -1,5 +1,4 @@
 // The end-of-game test and the reading of one move, inside the process.
-#include "console.h"
 #include "in_process.h"
 #include "transcript.h"
 

@@ -29,7 +29,7 @@ public:
     {
         ::new_game();
         progress = {};
-        run_view = &on_screen;
+        run_view = &by_eye;
         std::memcpy(board, grid, 9);
     }
 

@@ -24,7 +24,6 @@
 #include <iterator>
 #include <ostream>
 #include <poll.h>
-#include <regex>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -766,22 +765,80 @@ TEST_F(Terminal, GamesFromAFileAskNothing)
 
 // A signal that ends the run while the computer's move is shown ends it as it
 // ends any program, and still leaves the file of moves just after the one
-// number the game used, for the next reader.
+// number the game used, for the next reader, and the terminal on its own
+// screen in its own colours; so does one that comes with another signal the
+// game catches, a stop or a continue, sent back to back, before or after it.
 TEST_F(Terminal, ASignalLeavesTheRestOfAFile)
 {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-        SCOPED_TRACE(strsignal(signal));
+    const struct {
+        int first, second; // second 0 for none; the one that ends the run is first or second
+        int ending;
+    } runs[] = {
+        {SIGINT, 0, SIGINT},         {SIGTERM, 0, SIGTERM},     {SIGHUP, 0, SIGHUP},
+        {SIGQUIT, 0, SIGQUIT},       {SIGTSTP, SIGINT, SIGINT}, {SIGINT, SIGTSTP, SIGINT},
+        {SIGCONT, SIGTERM, SIGTERM}, {SIGHUP, SIGCONT, SIGHUP}, {SIGTSTP, SIGQUIT, SIGQUIT}};
+    for (const auto &run : runs) {
+        SCOPED_TRACE(std::string(strsignal(run.first)) + (run.second != 0 ? " then " : "") +
+                     (run.second != 0 ? strsignal(run.second) : ""));
         FILE *moves = file_of("5\n9\n7\n");
         ASSERT_NE(moves, nullptr);
-        Session session = with({"--computer=O", "--seed=42"});
+        Session session = with({"--computer=O", "--seed=42", "--color=always"});
         session.input = fileno(moves);
         start(session);
         ASSERT_TRUE(wait_for_prompt(its_o.substr(1) + "7\r\n")); // shown for a moment
-        kill(-game, signal);
-        EXPECT_EQ(finish(), 128 + signal);
+        const auto sent = std::chrono::steady_clock::now();
+        kill(-game, run.first);
+        if (run.second != 0)
+            kill(-game, run.second);
+        EXPECT_EQ(finish(), 128 + run.ending);
+        EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(4));
         EXPECT_EQ(lseek(fileno(moves), 0, SEEK_CUR), 1);
         std::fclose(moves);
+        EXPECT_TRUE(on_its_own_screen(seen)) << visible(seen);
+        const std::string last = last_colours(seen);
+        EXPECT_TRUE(last.empty() || last == "\033[0m") << visible(seen);
     }
+}
+
+// Everything shown between two waits (a read, the computer's pause) leaves
+// in one write: strace shows a read or a pause before each write of a game
+// against the computer played to its end, colours and all.
+TEST_F(Terminal, EachFrameLeavesInOneWrite)
+{
+    if (const std::string why = strace_missing(); !why.empty())
+        GTEST_SKIP() << "skipped the writes, which strace shows: " << why;
+    const std::string log = new_log("frames");
+    ASSERT_FALSE(log.empty());
+    Session session = with({"--computer=O", "--seed=1"}, "xterm-256color");
+    session.no_color = nullptr;
+    session.prompt = you_x.substr(1);
+    session.through = strace_of({"-o", log, "-e", "trace=read,write,pselect6,nanosleep"});
+    start(session);
+    for (const char *move : {"5\n", "9\n", "3\n", "7\n"}) {
+        ASSERT_TRUE(wait_for_prompt());
+        type(move);
+    }
+    EXPECT_EQ(finish(), 0);
+    std::ifstream traced(log);
+    int writes = 0, waits = 0;
+    bool waited = true; // since the last write
+    for (std::string line; std::getline(traced, line);) {
+        if (line.rfind("write(1, ", 0) == 0) {
+            writes++;
+            EXPECT_TRUE(waited) << "write " << writes << " came with no wait before it: " << line;
+            waited = false;
+        } else if (line.rfind("read(0, ", 0) == 0 || line.rfind("pselect6(0, ", 0) == 0 ||
+                   line.rfind("nanosleep(", 0) == 0) {
+            waits++;
+            waited = true;
+        }
+    }
+    std::remove(log.c_str());
+    // The first board; then each of the computer's three moves, shown for a
+    // moment, and the board after it; the refusal of 3, a taken box; and the
+    // last board.
+    EXPECT_EQ(writes, 8);
+    EXPECT_GE(waits, 7);
 }
 
 // A stop or a continue that comes as the game writes what the screen shows
@@ -1019,7 +1076,7 @@ TEST_F(Terminal, APauseAndKeysDroppedOnlyWhereTheComputersMoveIsSeen)
         session.input = c.background ? fileno(moves) : -1;
         session.prompt = c.prompt;
         session.through =
-            strace_of({"-f", "-o", log, "-e", "trace=nanosleep,clock_nanosleep,ioctl"});
+            strace_of({"-f", "-o", log, "-e", "trace=nanosleep,clock_nanosleep,pselect6,ioctl"});
         start(session);
         if (!c.background) {
             ASSERT_TRUE(wait_for_prompt());
@@ -1033,7 +1090,8 @@ TEST_F(Terminal, APauseAndKeysDroppedOnlyWhereTheComputersMoveIsSeen)
         bool dropped_before_the_pause = false;
         for (std::string line; std::getline(traced, line);) {
             // The game's pause: 0.8 s (a sanitizer's runtime sleeps too).
-            pauses += line.find("nanosleep(") != std::string::npos &&
+            pauses += (line.find("nanosleep(") != std::string::npos ||
+                       line.find("pselect6(0,") != std::string::npos) &&
                               line.find("tv_nsec=800000000") != std::string::npos
                           ? 1
                           : 0;
@@ -1107,62 +1165,16 @@ TEST_F(Terminal, EachKindOfTerminal)
     }
 }
 
-// Every handler the game installs holds off the same signals while it runs,
-// the stop's too, each time Ctrl-Z installs it again: strace shows each
-// install, here of a game stopped twice.
-TEST_F(Terminal, EveryHandlerHoldsOffTheSameSignals)
-{
-    if (const std::string why = strace_missing(); !why.empty())
-        GTEST_SKIP() << "skipped the handlers, which strace shows: " << why;
-    if (*TICTACTOE_EMULATOR != '\0')
-        GTEST_SKIP() << "skipped the handlers: strace shows an emulator's own, not the game's";
-    const std::string log = new_log("handlers");
-    ASSERT_FALSE(log.empty());
-    Session session;
-    // strace as the game's grandchild, not its parent: the stops reach the shell.
-    session.through = strace_of({"-D", "-o", log, "-e", "trace=rt_sigaction"});
-    start(session);
-    ASSERT_TRUE(wait_for_prompt());
-    for (int stop = 0; stop < 2; stop++) { // each, once the prompt is shown again
-        const size_t before = seen.size();
-        type("\x1a");
-        while (seen.find("[stopped", before) == std::string::npos ||
-               seen.compare(seen.size() - prompt.size(), prompt.size(), prompt) != 0)
-            ASSERT_TRUE(wait_for_prompt(""));
-    }
-    type("q\n");
-    EXPECT_EQ(finish(), 0);
-    std::ifstream traced(log);
-    std::vector<std::string> masks, stop_masks;
-    for (std::string line; std::getline(traced, line);) {
-        const size_t handler = line.find("{sa_handler=0x");
-        const size_t mask = line.find("sa_mask=", handler);
-        const std::regex the_games("^rt_sigaction\\(SIG(INT|TERM|HUP|QUIT|PIPE|TSTP|CONT),.*");
-        if (handler == std::string::npos || mask == std::string::npos ||
-            !std::regex_match(line, the_games)) // a sanitizer's runtime catches others
-            continue;
-        const std::string set = line.substr(mask, line.find(']', mask) - mask + 1);
-        masks.push_back(set);
-        if (line.rfind("rt_sigaction(SIGTSTP,", 0) == 0)
-            stop_masks.push_back(set);
-    }
-    std::remove(log.c_str());
-    EXPECT_GE(stop_masks.size(), 3U) << "the stop's handler installed once, then after each stop";
-    ASSERT_FALSE(masks.empty());
-    for (const std::string &m : masks)
-        EXPECT_EQ(m, masks.front());
-    EXPECT_NE(masks.front().find("TSTP"), std::string::npos) << masks.front();
-    EXPECT_NE(masks.front().find("INT"), std::string::npos) << masks.front();
-}
-
-// A signal that ends the game wherever it lands, between a colour and its end
-// too, leaves the terminal's own colours on a terminal without an alternate
-// screen: strace sends SIGINT as the game makes its nth write.
+// A signal that ends the game wherever it lands, in a board that colours its
+// marks too, leaves the terminal's own colours on a terminal without an
+// alternate screen: strace sends SIGINT as the game makes its nth write, for
+// every write of the run.
 TEST_F(Terminal, ASignalLeavesNoColourOn)
 {
     if (const std::string why = strace_missing(); !why.empty())
         GTEST_SKIP() << "skipped the signals sent during a write: " << why;
-    for (int n = 3; n <= 16; n++) { // the first board: its marks and their ends
+    bool signalled = true;
+    for (int n = 1; signalled && n < 200; n++) {
         SCOPED_TRACE("SIGINT at write " + std::to_string(n));
         FILE *moves = file_of("5 q\n");
         ASSERT_NE(moves, nullptr);
@@ -1172,11 +1184,14 @@ TEST_F(Terminal, ASignalLeavesNoColourOn)
             "-e",     "trace=write", "-e", "inject=write:signal=INT:when=" + std::to_string(n)};
         session.input = fileno(moves);
         start(session);
-        EXPECT_EQ(finish(), 128 + SIGINT);
+        const int status = finish();
+        signalled = status == 128 + SIGINT; // else n is past the last write
+        EXPECT_TRUE(signalled || status == 0) << status;
         std::fclose(moves);
         const std::string last = last_colours(seen);
         EXPECT_TRUE(last.empty() || last == "\033[0m") << visible(seen);
     }
+    EXPECT_FALSE(signalled) << "more writes than expected";
 }
 
 // How many times `part` stands in `s`.

@@ -1,6 +1,5 @@
 // Whole games through the real binary, every byte of the output compared; and
 // one question read inside the process, where a directory stands on its input.
-#include "console.h"
 #include "driver.h"
 #include "lines.h"
 #include "spoken.h"
@@ -260,11 +259,11 @@ TEST(BrokenScreen, StopsWithStatus2)
     for (int i = 0; i < 100000; i++)
         junk += "no\n";
     const struct {
-        Screen screen;
+        Output screen;
         const char *name, *cause;
-    } screens[] = {{Screen::full_disk, "/dev/full", "No space left on device"},
-                   {Screen::closed, "closed", "Bad file descriptor"},
-                   {Screen::small_file, "a file of at most 1 KB", "File too large"}};
+    } screens[] = {{Output::full_disk, "/dev/full", "No space left on device"},
+                   {Output::closed, "closed", "Bad file descriptor"},
+                   {Output::small_file, "a file of at most 1 KB", "File too large"}};
     const struct {
         std::vector<std::string> args;
         std::string input;
@@ -275,12 +274,12 @@ TEST(BrokenScreen, StopsWithStatus2)
                 {{"--help"}, "", false},
                 {{"--version"}, "", false}};
     for (const auto &s : screens) {
-        if (s.screen == Screen::full_disk && !have_dev_full()) {
+        if (s.screen == Output::full_disk && !have_dev_full()) {
             std::printf("skipped /dev/full: this system has none\n");
             continue;
         }
         for (const auto &run : runs) {
-            if (s.screen == Screen::small_file && !run.fills_a_kb)
+            if (s.screen == Output::small_file && !run.fills_a_kb)
                 continue;
             SCOPED_TRACE(std::string(s.name) + ", " + (run.args.empty() ? "" : run.args[0] + ", ") +
                          std::to_string(run.input.size()) + " bytes of input");
@@ -342,8 +341,9 @@ TEST(NonBlocking, InputWaitedFor)
         std::string out, err;
         int status;
     } runs[] = {{"1\n4\n2\n5\n3\n", x_wins_top_row, "", 0},
-                {"1\n4\n", ended(join({title, screen("123456789"), p1, screen("X23456789"), p2,
-                                        screen("X23O56789"), p1})),
+                {"1\n4\n",
+                 ended(join({title, screen("123456789"), p1, screen("X23456789"), p2,
+                             screen("X23O56789"), p1})),
                  input_ended, 1}};
     for (Keyboard keyboard : {Keyboard::nonblocking_pipe, Keyboard::nonblocking_fifo}) {
         SCOPED_TRACE(keyboard == Keyboard::nonblocking_pipe ? "pipe" : "FIFO");
@@ -374,7 +374,7 @@ TEST(NonBlocking, OutputWaitedFor)
         want += p1 + invalid;
     }
     Launch setup;
-    setup.screen = Screen::nonblocking_pipe;
+    setup.screen = Output::nonblocking_pipe;
     const Outcome r = run_game(junk + "1\n4\n2\n5\n3\n", setup);
     EXPECT_FALSE(r.hung);
     EXPECT_PRED_FORMAT2(same, want + top_row_moves, r.out);
@@ -438,13 +438,13 @@ TEST(Question, AFailedReadIsNamed)
     const int directory = open("/", O_RDONLY);
     ASSERT_GE(directory, 0);
     ASSERT_EQ(dup2(directory, 0), 0);
-    open_console(); // a fresh one, as a run starts with
-    EXPECT_EQ(wait_for_enter(), reply::ended);
+    open_streams(); // a fresh one, as a run starts with
+    EXPECT_EQ(wait_for_enter(), answer::ended);
     EXPECT_EQ(input_error(), EISDIR);
     dup2(keyboard, 0);
     close(keyboard);
     close(directory);
-    open_console(); // no error left for the tests that follow
+    open_streams(); // no error left for the tests that follow
     std::cin.rdbuf(old_in);
     std::cout.rdbuf(old_out);
 }
@@ -572,7 +572,7 @@ std::string rest_after_a_full_file(const std::string &input)
     }
     Launch setup;
     setup.input_fd = fileno(file);
-    setup.screen = Screen::small_file;
+    setup.screen = Output::small_file;
     EXPECT_EQ(run_game("", setup).status, 2);
     std::string rest = rest_of(file);
     std::fclose(file);
@@ -1245,36 +1245,36 @@ TEST(Accessible, EveryMessageInAFewWords)
         std::vector<std::string> args; // after --accessible
         std::string input;
         Keyboard keyboard;
-        Screen screen;
+        Output screen;
         std::string err;
         int status;
     } runs[] = {
         // clang-format off
-        {"input ends in a game", {}, "5\n", Keyboard::pipe, Screen::pipe, ear::input_ended, 1},
-        {"input ends in the second game", {"-g2"}, "1 4 2 5 3\n", Keyboard::pipe, Screen::pipe,
+        {"input ends in a game", {}, "5\n", Keyboard::pipe, Output::pipe, ear::input_ended, 1},
+        {"input ends in the second game", {"-g2"}, "1 4 2 5 3\n", Keyboard::pipe, Output::pipe,
          ear::input_ended, 1},
-        {"input ends against the computer", {"-cO", "-s1"}, "5\n", Keyboard::pipe, Screen::pipe,
+        {"input ends against the computer", {"-cO", "-s1"}, "5\n", Keyboard::pipe, Output::pipe,
          ear::input_ended, 1},
         {"input ends with the first of two games", {"-g2"}, "1 4 2 5 3", Keyboard::pipe,
-         Screen::pipe, ear::input_ended_between, 1},
-        {"input that cannot be read", {}, "", Keyboard::directory, Screen::pipe,
+         Output::pipe, ear::input_ended_between, 1},
+        {"input that cannot be read", {}, "", Keyboard::directory, Output::pipe,
          ear::unreadable("Is a directory"), 1},
-        {"input closed", {"-g2"}, "", Keyboard::closed, Screen::pipe,
+        {"input closed", {"-g2"}, "", Keyboard::closed, Output::pipe,
          ear::unreadable("Bad file descriptor"), 1},
-        {"a connection reset", {}, "1 4 2 5 3", Keyboard::reset_socket, Screen::pipe,
+        {"a connection reset", {}, "1 4 2 5 3", Keyboard::reset_socket, Output::pipe,
          ear::unreadable("Connection reset by peer"), 1},
-        {"output to a full disk", {}, "5\n", Keyboard::pipe, Screen::full_disk,
+        {"output to a full disk", {}, "5\n", Keyboard::pipe, Output::full_disk,
          ear::unwritable("No space left on device"), 2},
-        {"output closed", {"-g2"}, "5\n", Keyboard::pipe, Screen::closed,
+        {"output closed", {"-g2"}, "5\n", Keyboard::pipe, Output::closed,
          ear::unwritable("Bad file descriptor"), 2},
         {"output to a file that may grow no more", {}, many_lines("x\n", 100) + "1 4 2 5 3\n",
-         Keyboard::pipe, Screen::small_file, ear::unwritable("File too large"), 2},
+         Keyboard::pipe, Output::small_file, ear::unwritable("File too large"), 2},
         // clang-format on
     };
     for (const auto &run : runs) {
         SCOPED_TRACE(run.name);
         if ((run.keyboard == Keyboard::reset_socket && !socket_reports_reset()) ||
-            (run.screen == Screen::full_disk && !have_dev_full())) {
+            (run.screen == Output::full_disk && !have_dev_full())) {
             std::printf("skipped %s: this system cannot make it\n", run.name);
             continue;
         }
@@ -1299,36 +1299,36 @@ TEST(Accessible, TheCommandLineAnsweredByEar)
     const struct {
         std::vector<std::string> args;
         const char *accessible; // ACCESSIBLE, or nullptr for unset
-        Screen screen;
+        Output screen;
         std::string err;
         int status;
     } runs[] = {
-        {{"-a"}, "1", Screen::pipe, ear::wrong("needs --games of 2 or more", "-a"), 64},
+        {{"-a"}, "1", Output::pipe, ear::wrong("needs --games of 2 or more", "-a"), 64},
         {{"--accessible", "-g0"},
          nullptr,
-         Screen::pipe,
+         Output::pipe,
          ear::wrong("wrong value", "0", "-g takes a number from 1 to 1000.\n"),
          64},
         {{"--accessible=maybe"},
          "1",
-         Screen::pipe,
+         Output::pipe,
          ear::wrong("wrong value", "maybe", "--accessible takes auto, always or\nnever.\n"),
          64},
         {{"--accessible=maybe"},
          nullptr,
-         Screen::pipe,
+         Output::pipe,
          "tictactoe: --accessible takes auto, always or never, not 'maybe'" + try_help,
          64},
         {{"-a", "--accessible=never"},
          "1",
-         Screen::pipe,
+         Output::pipe,
          "tictactoe: -a swaps the marks between games: it needs --games of 2 or more" + try_help,
          64},
-        {{"--help"}, "1", Screen::full_disk, ear::unwritable("No space left on device"), 2},
+        {{"--help"}, "1", Output::full_disk, ear::unwritable("No space left on device"), 2},
     };
     for (const auto &run : runs) {
         SCOPED_TRACE(run.args[0] + (run.accessible != nullptr ? ", ACCESSIBLE=1" : ""));
-        if (run.screen == Screen::full_disk && !have_dev_full())
+        if (run.screen == Output::full_disk && !have_dev_full())
             continue;
         Launch setup;
         setup.args = run.args;

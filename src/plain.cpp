@@ -6,7 +6,6 @@
 // together, up to a thousand games, the answers to the command line included.
 // The prompt is the mark alone, the move its box and place; the board, who
 // plays which mark and the score are said when the player asks (b).
-#include "console.h"
 #include "tictactoe.h"
 
 #include <cstring>
@@ -227,32 +226,24 @@ void box_taken(int box)
 }
 
 // The move said once, its box and place, after the prompt that asked for it;
-// the computer's named as its own, with no pause, keys typed before it is
-// said dropped. A person's stray key on the move's line, after a move that
-// leaves the game going on, is refused as theirs, before the next is asked.
+// the computer's named as its own, with no pause.
 void moved(int box)
 {
-    const bool computer = last_mover() == computer_mark();
-    if (computer)
+    if (last_mover() == computer_mark())
         std::cout << "Computer ";
     std::cout << box << ' ' << places[box - 1] << ".\n";
-    if (computer)
-        drop_keys_typed_blind();
-    else if (std::string_view stray; gameover() && stray_word(stray))
-        not_a_box(stray);
 }
 
 // Enter alone, or blanks: the prompt again, on a line of its own.
-bool empty_line()
+void empty_line()
 {
     end_line();
-    return true;
 }
 
 // The board, row by row; who plays which mark (between games, in the next);
 // with several games, the game at a prompt (the question names the next) and
 // the score so far.
-bool board_asked(bool between_games)
+void recap(bool between_games)
 {
     static const char *const rows[] = {"Top row: ", "Middle row: ", "Bottom row: "};
     for (int r = 0; r < 3; r++)
@@ -262,7 +253,6 @@ bool board_asked(bool between_games)
     marks("; ", between_games && settings.alternate);
     if (settings.games > 1)
         scores();
-    return true;
 }
 
 // The winner, then each line that won, or a draw.
@@ -326,5 +316,5 @@ void failed(trouble what, int error)
 } // namespace
 
 const view by_ear = {help,    version,   wrong,     start,       game_start, no_board,
-                     prompt,  not_a_box, box_taken, moved,       empty_line, board_asked,
+                     prompt,  not_a_box, box_taken, moved,       empty_line, recap,
                      verdict, score,     stopped,   final_score, question,   failed};
