@@ -1,19 +1,6 @@
-// The computer player: which boxes it may take at each level, and its choice
-// among them.
-//
-// hard never loses and sets traps. Every box is scored by playing the game out
-// every way there is, each side always choosing its best, with a quicker win
-// scoring higher and a slower loss less low: hard takes the quickest win it
-// can force, and in a lost position the slowest loss. Where best play draws, it
-// keeps the draw, and among the moves that do it takes those that most often
-// win against a person who errs: one who, at each move, with even odds either
-// takes any free box or plays as medium does. That chance is worked out
-// exactly, as a fraction, so that every build makes the same choices.
-// Scores and chances are remembered for each grid, once for it and the seven
-// grids that are its turns and mirror images, so a move costs microseconds; a
-// grid's score is searched only as far as it must be. Choices come from a
-// Mersenne Twister whose raw output the standard fixes, reduced here rather
-// than by a library distribution, so a seed gives the same game everywhere.
+// The computer player: which boxes it may take at each level (easy any,
+// medium the obvious, hard never loses and sets traps), and its choice among
+// them, the same for a seed on every system.
 #include "tictactoe.h"
 
 #include <algorithm>
@@ -30,8 +17,7 @@ namespace {
 // base 3, each box a digit: 0 free, 1 X, 2 O. The board's eight symmetries
 // (turns and mirror images) leave every score and chance as it is, so a grid
 // is remembered under the least number of its eight images: one search serves
-// them all. (Remembered by its own number alone, hard as X costs 1.58 times a
-// two-player game's instructions instead of 1.13.)
+// them all, so a move costs microseconds.
 using boxes = unsigned;
 
 const boxes all_boxes = 0x1ff;
@@ -87,6 +73,8 @@ struct set_table {
 };
 constexpr set_table sets;
 
+// A Mersenne Twister, whose raw output the standard fixes, reduced here
+// rather than by a library distribution: a seed gives the same game everywhere.
 std::mt19937 random_bits(static_cast<std::mt19937::result_type>(
     std::chrono::system_clock::now().time_since_epoch().count() ^
     std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -220,8 +208,11 @@ inline fraction chance(const grid &g, int computer_digit, int marks)
     return remembered.den != 0 ? remembered : work_out(g, computer_digit, marks, remembered);
 }
 
-// The boxes hard may take for the side to move: the best scores, and among
-// moves that keep a draw those with the best chance against a person who errs;
+// The boxes hard may take for the side to move: the best scores (playing the
+// game out every way there is, each side choosing its best, a quicker win
+// scoring higher and a slower loss less low), and among moves that keep a
+// draw those with the best chance against a person who errs, worked out
+// exactly, as a fraction, so that every build makes the same choices;
 // that chance, the best of theirs, in `odds` when asked for. A box that wins
 // at once is the best there is, and one that blocks the other side's only
 // threat is better than any other.

@@ -1,18 +1,10 @@
 // Noughts and crosses for two players at one keyboard, or for one against the
-// computer.
-//
-// main reads the command line, chooses once how the run is shown, on the
-// screen or by ear (`run_view`), and has the view answer --help, --version
-// or a wrong command line; else it plays one game, or as many as --games
-// asks for, each from a new grid: it draws the board before every move, lets
-// the player in turn move, and once a line is complete or the grid is full
-// draws the final board and names the winner; after each of several games it
-// gives the score so far, and with --alternate swaps the marks for the next.
-// A player may stop the run at any prompt or question with a word that
-// begins with q, or at the question with n. Exit status: 0 when every game was played to its end, a
-// player stopped the run, or --help or --version was answered; 1 when
-// standard input ended or could not be read first; 2 when standard output
-// failed, whatever else happened; 64 for a wrong command line.
+// computer: main reads the command line, chooses once how the run is shown
+// (`run_view`), plays the games with the score and the question between them,
+// and ends with the exit status: 0 when every game was played to its end, a
+// player stopped or --help or --version was answered; 1 when input ended or
+// failed first; 2 when output failed, whatever else happened; 64 for a wrong
+// command line.
 #include "tictactoe.h"
 
 #include <cstdlib>

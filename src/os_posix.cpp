@@ -34,33 +34,15 @@ static volatile sig_atomic_t continues = 0, given_back = 0;
 static char way_out_bytes[64];
 static volatile sig_atomic_t way_out_size = 0;
 // While a signal that ends the run is handled, its writes give up at
-// `give_up`, a time of the monotonic clock; both are set only there.
+// `give_up`, in milliseconds of the monotonic clock; both are set only there.
 static volatile sig_atomic_t ending = 0;
-static timespec give_up{};
+static long long give_up = 0;
 
-// The monotonic clock's time now, or `ms` milliseconds from now.
-static timespec now(long ms = 0)
+static long long ms_now()
 {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
-    t.tv_sec += ms / 1000;
-    t.tv_nsec += ms % 1000 * 1000000;
-    if (t.tv_nsec >= 1000000000) {
-        t.tv_sec++;
-        t.tv_nsec -= 1000000000;
-    }
-    return t;
-}
-
-// The time from now until `until`, in whole milliseconds, or false once it has come.
-static bool left_until(const timespec &until, timespec &left)
-{
-    const timespec t = now();
-    long long ns = (until.tv_sec - t.tv_sec) * 1000000000LL + until.tv_nsec - t.tv_nsec;
-    ns = (ns + 999999) / 1000000 * 1000000;
-    left.tv_sec = static_cast<time_t>(ns / 1000000000);
-    left.tv_nsec = static_cast<long>(ns % 1000000000);
-    return ns > 0;
+    return t.tv_sec * 1000LL + t.tv_nsec / 1000000;
 }
 
 // The stop and the continue, and with `ending` the signals that end a run:
@@ -77,56 +59,44 @@ static sigset_t signals(bool ending)
     return set;
 }
 
-// Waits until `fd` can be read (or written, `out`; -1 for neither), or `until`
-// has come if given: 1, 0 when it has, -1 on error. Where the continues are caught, and
-// `woken`, a continue ends the wait (os_woken), with no gap in which one could
-// come unseen; `let_in` signals are let in meanwhile, even if held off.
-static int wait_for(int fd, bool out, const timespec *until, bool woken, const sigset_t &let_in)
+// Waits until `fd` can be read, or written (`out`), or with none (-1) for
+// `ms` milliseconds at most (-1 for no end): 1, 0 once they have passed,
+// -1 on error, or os_woken where a continue `wakes` it: the stop and the
+// continue are let in only within the wait, so that none comes unseen. The
+// signals that end a run are let in too, with `let_end_in`, even if held off.
+static int wait_for(int fd, bool out, long long ms, bool wakes, bool let_end_in)
 {
     sigset_t held, mask;
     const sigset_t stops = signals(false);
     sigprocmask(SIG_BLOCK, &stops, &held);
     mask = held;
     for (const int signal : ending_signals)
-        if (sigismember(&let_in, signal) == 1)
+        if (let_end_in)
             sigdelset(&mask, signal);
-    if (woken) {
+    if (wakes) {
         sigdelset(&mask, SIGTSTP);
         sigdelset(&mask, SIGCONT);
     }
-    int result = -1;
-    for (;;) {
-        if (woken && continues != 0) {
-            result = static_cast<int>(os_woken);
-            break;
-        }
-        timespec left{};
-        if (until != nullptr && !left_until(*until, left)) {
-            result = 0;
-            break;
-        }
+    int ready = 0;
+    const long long until = ms_now() + ms;
+    for (long long left = ms; !(wakes && continues != 0) && (ms < 0 || left > 0);
+         left = until - ms_now()) {
         fd_set fds;
         FD_ZERO(&fds);
         if (fd >= 0)
             FD_SET(fd, &fds);
-        const int ready = pselect(fd + 1, out ? nullptr : &fds, out ? &fds : nullptr, nullptr,
-                                  until != nullptr ? &left : nullptr, &mask);
-        if (ready != 0 && !(ready < 0 && errno == EINTR)) {
-            result = ready > 0 ? 1 : -1;
+        const timespec limit = {static_cast<time_t>(left / 1000),
+                                static_cast<long>(left % 1000 * 1000000)};
+        ready = pselect(fd + 1, out ? nullptr : &fds, out ? &fds : nullptr, nullptr,
+                        ms >= 0 ? &limit : nullptr, &mask);
+        if (ready > 0 || (ready < 0 && errno != EINTR))
             break;
-        }
     }
     const int saved = errno;
     sigprocmask(SIG_SETMASK, &held, nullptr);
     errno = saved;
-    return result;
+    return wakes && continues != 0 ? static_cast<int>(os_woken) : ready > 0 ? 1 : ready;
 }
-
-static const sigset_t none = [] {
-    sigset_t set;
-    sigemptyset(&set);
-    return set;
-}();
 
 // True when standard input is a FIFO (or pipe) opened without blocking.
 static bool nonblocking_fifo()
@@ -148,23 +118,21 @@ long os_read(char *buf, long size)
     chunk_at = lseek(STDIN_FILENO, 0, SEEK_CUR); // -1, harmlessly, on pipes and terminals
     // From the background, a terminal's read itself stops the game (SIGTTIN)
     // until fg continues it; elsewhere the wait before it ends at a continue.
-    const bool woken = watching && !(os_input_is_terminal() && !os_in_foreground());
+    const bool wakes = watching && !(os_input_is_terminal() && !os_in_foreground());
     bool waited_at_end = false;
     for (;;) {
         if (watching && continues != 0)
             return os_woken;
-        if (woken) {
-            const int ready = wait_for(STDIN_FILENO, false, nullptr, true, none);
-            if (ready != 1)
-                return ready;
-        }
+        if (const int ready = wakes ? wait_for(STDIN_FILENO, false, -1, true, false) : 1;
+            ready != 1)
+            return ready;
         const ssize_t n = read(STDIN_FILENO, buf, static_cast<size_t>(size));
         if (n > 0)
             return n;
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (wait_for(STDIN_FILENO, false, nullptr, false, none) < 0)
+            if (wait_for(STDIN_FILENO, false, -1, false, false) < 0)
                 return -1;
             continue;
         }
@@ -177,7 +145,7 @@ long os_read(char *buf, long size)
         // (Ctrl-D) is final at once.
         if (waited_at_end || !nonblocking_fifo())
             return 0;
-        if (wait_for(STDIN_FILENO, false, nullptr, false, none) < 0)
+        if (wait_for(STDIN_FILENO, false, -1, false, false) < 0)
             return -1;
         waited_at_end = true;
     }
@@ -202,12 +170,9 @@ long os_read_line(char *buf, long size)
 
 int os_pause(int ms)
 {
-    const timespec until = now(ms);
-    if (wait_for(-1, false, &until, true, none) != os_woken)
-        return 0;
-    timespec left{};
-    return left_until(until, left) ? static_cast<int>(left.tv_sec * 1000 + left.tv_nsec / 1000000)
-                                   : 0;
+    const long long until = ms_now() + ms;
+    const long long left = wait_for(-1, false, ms, true, false) == os_woken ? until - ms_now() : 0;
+    return left > 0 ? static_cast<int>(left) : 0;
 }
 
 void os_mark_used(long count)
@@ -232,9 +197,8 @@ static long write_all(int fd, const char *buf, long size)
 {
     long done = 0;
     while (done < size) {
-        const sigset_t let_in = ending != 0 ? none : signals(true);
-        const timespec limit = give_up;
-        if (wait_for(fd, true, ending != 0 ? &limit : nullptr, false, let_in) != 1)
+        const long long left = ending != 0 ? give_up - ms_now() : -1;
+        if ((ending != 0 && left <= 0) || wait_for(fd, true, left, false, ending == 0) != 1)
             break;
         const ssize_t n = write(fd, buf + done, static_cast<size_t>(size - done));
         if (n > 0)
@@ -272,7 +236,7 @@ static void install(int signal, void (*handler)(int), int flags)
 // (SA_RESETHAND), and it comes again as the handler returns.
 static void hand_back_and_end(int signal)
 {
-    give_up = now(1000); // a second for its writes, in all
+    give_up = ms_now() + 1000; // a second for its writes, in all
     ending = 1;
     os_unread();
     if (watching && os_in_foreground()) {

@@ -1,12 +1,7 @@
-// One move: the prompt, then a box number from a player, checked against the
-// rules, or chosen by the computer; and the view the run shows them by.
-//
-// Every answer gets a reply and no input can make the game ask forever: a
-// number outside 1 to 9 or a taken box is refused and the same player asked
-// again, and so is anything that is not a number (the console throws the rest
-// of its line away, so one bad line costs one refusal). Only when the player
-// asks to stop, or the input has ended or failed, does the turn end with no
-// mark placed, instead of retrying input that can never recover.
+// One move: the prompt, then a box from a player, checked against the rules,
+// or chosen by the computer; and the view the run shows them by. Every answer
+// gets a reply, and only a stop or the end of input ends a turn unmoved, so
+// that no input can make the game ask forever.
 #include "tictactoe.h"
 
 #include <iostream>
