@@ -451,7 +451,7 @@ Case long_lines_then_ctrl_z()
     const std::string line = std::string(4000, 'x') + "\n";
     for (int i = 0; i < 17; i++) {
         c.steps.push_back({"turn : ", line});
-        c.shown += line + invalid + p1;
+        c.shown += join({line, invalid, p1});
     }
     c.steps.push_back({"turn : ", "\x1a"});
     c.steps.push_back({stopped_by(SIGTSTP) + p1.substr(1), "q\n"});
