@@ -314,7 +314,7 @@ void pause_for_a_moment()
 
 void drop_keys_typed_blind()
 {
-    if (!os_output_to_file_or_null())
+    if (std::cout.flush() && !os_output_to_file_or_null())
         os_discard_typed();
 }
 
@@ -323,7 +323,7 @@ answer wait_for_enter()
     if (in != nullptr)
         in->drop();
     line_start = true;
-    os_discard_typed();
+    os_discard_typed(); // before the question is shown: what is typed after it counts
     char line[256];
     long n = os_woken;
     while (n == os_woken) {

@@ -221,11 +221,11 @@ bool stray_word(std::string_view &word);
 // Shows what has been written and, at a terminal in the foreground, gives the
 // players a moment to see it.
 void pause_for_a_moment();
-// Drops the keys typed at the terminal so far, as typed blind: not where the
-// output shows nothing (a file, /dev/null).
+// Shows what has been written, then drops the keys typed at the terminal so
+// far, as typed blind: not where the output shows nothing (a file, /dev/null).
 void drop_keys_typed_blind();
 // Drops what was read or typed so far, shows what has been written (a
-// question), and waits for a line typed after it: enter, stop, board, or
+// question), and waits for a line typed after it: enter, stop, recap, or
 // ended when output or input failed, or input ended, first.
 answer wait_for_enter();
 // Ends the run with `status`, and returns it: what was read but not used is

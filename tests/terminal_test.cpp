@@ -508,6 +508,12 @@ const Case cases[] = {
      {{"turn : ", "1 4 2 5 3 7\n"}, {asked, "\n"}, {"turn : ", "\x04"}},
      join({first_of_two("1 4 2 5 3 7\n"), after_first, "\n", next_game, game_2_left, "\n",
            final_after_1, input_ended}), 1},
+    // After the question, Enter alone at the next game's first prompt is an
+    // empty line like any other: the prompt again.
+    {"EnterAloneInTheNextGame", with({"--games=2"}),
+     {{"turn : ", first_game_won}, {asked, "\n"}, {"turn : ", "\n"}, {"turn : ", "\x04"}},
+     join({first_of_two(first_game_won), after_first, "\n", next_game, "\n", p1.substr(1), leave,
+           game_2_board, "\n", p1.substr(1), "\n", final_after_1, input_ended}), 1},
     // The whole line typed answers the question, and none of it is a move.
     {"ALineTypedAnswersIt", with({"--games=2"}),
      {{"turn : ", first_game_won}, {asked, "37\n"}, {"turn : ", "\x04"}},
@@ -743,6 +749,25 @@ TEST_P(AtATerminal, ShowsWhatItShould)
 
 INSTANTIATE_TEST_SUITE_P(Terminal, AtATerminal, testing::ValuesIn(all_cases()),
                          [](const auto &info) { return info.param.name; });
+
+// An end of input is final: a file that grows once the game has read to its
+// end, here during the computer's pause after the last number, is not read
+// again, and the game ends as input ended.
+TEST_F(Terminal, AnEndOfInputIsFinal)
+{
+    FILE *moves = file_of("5");
+    ASSERT_NE(moves, nullptr);
+    Session session = with({"--computer=O", "--seed=1"}, "dumb");
+    session.input = fileno(moves);
+    start(session);
+    ASSERT_TRUE(wait_for_prompt(its_o.substr(1) + "3\r\n")); // shown for a moment
+    const std::string more = " 1 2 4 6 7 8 9\n";
+    ASSERT_EQ(pwrite(fileno(moves), more.data(), more.size(), 1),
+              static_cast<ssize_t>(more.size()));
+    EXPECT_EQ(finish(), 1);
+    EXPECT_NE(seen.find(on_terminal(input_ended)), std::string::npos) << visible(seen);
+    std::fclose(moves);
+}
 
 // Moves that come from a file while the screen is a terminal are all played:
 // no question between games waits for an Enter that only the file could give,
@@ -1049,9 +1074,11 @@ TEST_F(Terminal, ASignalEndsAGameWhoseOutputIsFrozen)
 // The computer's move stays on the screen for a moment (a pause the system is
 // asked for, and strace sees) only where a person sees it: not by ear, where
 // it is said once, nor in the background. Keys typed before the move is seen,
-// or said, are dropped (tcflush, which strace sees as TCFLSH), once the pause
-// is over, but not from the background, where it would stop the game. The computer opens; q then
-// stops.
+// or said, are dropped (tcflush, which strace sees as TCFLSH), once it has been
+// written and the pause is over, even where the terminal's output is frozen
+// (Ctrl-S), but not from the background, where it would stop the game. The
+// computer opens; q then stops. Keys typed before the question between games
+// are dropped before it is written: what is typed after it counts.
 TEST_F(Terminal, APauseAndKeysDroppedOnlyWhereTheComputersMoveIsSeen)
 {
     if (const std::string why = strace_missing(); !why.empty())
@@ -1061,10 +1088,38 @@ TEST_F(Terminal, APauseAndKeysDroppedOnlyWhereTheComputersMoveIsSeen)
         std::vector<std::string> args;
         bool background;    // its input then a file, which it reads without stopping
         const char *prompt; // the person's, after the computer's move
+        std::vector<Step> steps;
         int pauses, drops;
-    } cases[] = {{"seen", {"-cX", "-s7"}, false, "turn [O] : ", 1, 1},
-                 {"by ear", {"-cX", "-s7", "--accessible"}, false, "O: ", 0, 1},
-                 {"in the background", {"-cX", "-s7"}, true, "turn [O] : ", 0, 0}};
+        const char *shown; // what is written before the keys are dropped, or after
+        bool after;
+    } cases[] = {{"seen",
+                  {"-cX", "-s7"},
+                  false,
+                  "turn [O] : ",
+                  {{"turn [O] : ", "q\n"}},
+                  1,
+                  1,
+                  "Computer's turn [X] : 9",
+                  true},
+                 {"by ear",
+                  {"-cX", "-s7", "--accessible"},
+                  false,
+                  "O: ",
+                  {{"O: ", "q\n"}},
+                  0,
+                  1,
+                  "Computer 9 bottom-right.",
+                  true},
+                 {"in the background", {"-cX", "-s7"}, true, "turn [O] : ", {}, 0, 0, "", true},
+                 {"the question",
+                  {"-g2"},
+                  false,
+                  "turn : ",
+                  {{"turn : ", "1 4 2 5 3\n"}, {asked, "q\n"}},
+                  0,
+                  1,
+                  "Press Enter for game 2",
+                  false}};
     const std::string log = new_log("pauses");
     ASSERT_FALSE(log.empty());
     for (const auto &c : cases) {
@@ -1075,19 +1130,19 @@ TEST_F(Terminal, APauseAndKeysDroppedOnlyWhereTheComputersMoveIsSeen)
         session.background = c.background;
         session.input = c.background ? fileno(moves) : -1;
         session.prompt = c.prompt;
-        session.through =
-            strace_of({"-f", "-o", log, "-e", "trace=nanosleep,clock_nanosleep,pselect6,ioctl"});
+        session.through = strace_of({"-f", "-s", "65536", "-o", log, "-e",
+                                     "trace=write,nanosleep,clock_nanosleep,pselect6,ioctl"});
         start(session);
-        if (!c.background) {
-            ASSERT_TRUE(wait_for_prompt());
-            type("q\n");
+        for (const Step &step : c.steps) {
+            ASSERT_TRUE(wait_for_prompt(step.wait));
+            type(step.keys);
         }
         EXPECT_EQ(finish(), 0);
         std::fclose(moves);
         EXPECT_NE(seen.find(c.prompt), std::string::npos) << visible(seen);
         std::ifstream traced(log);
         int pauses = 0, drops = 0;
-        bool dropped_before_the_pause = false;
+        bool written = false, dropped_early = false;
         for (std::string line; std::getline(traced, line);) {
             // The game's pause: 0.8 s (a sanitizer's runtime sleeps too).
             pauses += (line.find("nanosleep(") != std::string::npos ||
@@ -1095,14 +1150,15 @@ TEST_F(Terminal, APauseAndKeysDroppedOnlyWhereTheComputersMoveIsSeen)
                               line.find("tv_nsec=800000000") != std::string::npos
                           ? 1
                           : 0;
+            written = written || (line.find("write(1, ") != std::string::npos &&
+                                  line.find(c.shown) != std::string::npos);
             const bool drop = line.find("TCFLSH") != std::string::npos;
             drops += drop ? 1 : 0;
-            dropped_before_the_pause = dropped_before_the_pause || (drop && pauses < c.pauses);
+            dropped_early = dropped_early || (drop && (pauses < c.pauses || written != c.after));
         }
         EXPECT_EQ(pauses, c.pauses) << visible(seen);
         EXPECT_EQ(drops, c.drops) << visible(seen);
-        // Keys typed while the move is shown are dropped too: after the pause.
-        EXPECT_FALSE(dropped_before_the_pause) << visible(seen);
+        EXPECT_FALSE(dropped_early) << visible(seen);
     }
     std::remove(log.c_str());
 }

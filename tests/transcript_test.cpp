@@ -1075,6 +1075,11 @@ const OptionsGame accessible_games[] = {
            ear::prompt(p_1, 'X'), ear::not_a_box("a?bc"),
            ear::prompt(p_1, 'X'), ear::stopped}),
      "", 0},
+    // A word at the end of the input, shorter than the one refused before it.
+    {"AShortWordAtTheEnd", {"--accessible"}, "abcdefghijklmnop\nxy",
+     join({ear::opening(), ear::start(p_1, p_2), ear::prompt(p_1, 'X'), ear::not_a_box("abcdef..."),
+           ear::prompt(p_1, 'X'), ear::not_a_box("xy"), ear::prompt(p_1, 'X'), "\n"}),
+     ear::input_ended, 1},
     // A stray key after a move is refused as the mover's, before the next
     // player is asked; numbers after it, and q, are the next player's.
     {"AStrayKeyIsTheMovers", {"--accessible"}, "5x\n1 2\n4\0x\nq\n"s,
