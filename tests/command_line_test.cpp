@@ -132,6 +132,9 @@ const Refusal answers[] = {
     {{"--help=me"}, "", "tictactoe: option '--help' takes no value" + try_help, 64},
     {{"--vers=1"}, "", "tictactoe: option '--vers' takes no value" + try_help, 64},
     {{"-g2", "--alternate=yes"}, "", "tictactoe: option '--alternate' takes no value" + try_help, 64},
+    // An option too long for the message is cut short in it, at 399 bytes.
+    {{"--" + std::string(500, 'x')}, "",
+     "tictactoe: " + ("unknown option '--" + std::string(500, 'x')).substr(0, 399) + try_help, 64},
     // A beginning that fits several options, or values for several settings.
     {{"--c", "O"}, "", "tictactoe: option '--c' is ambiguous; possibilities: '--computer' '--color' '--colour'" + try_help, 64},
     {{"--a"}, "", "tictactoe: option '--a' is ambiguous; possibilities: '--alternate' '--accessible'" + try_help, 64},

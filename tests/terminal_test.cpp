@@ -560,11 +560,11 @@ const Case cases[] = {
     // prompt again, on the line the Enter left; the classic game reads past
     // them, silent, as it always has.
     {"EnterAloneBeyondTheClassicGame", with({"--games=2"}),
-     {{"turn : ", "\n"}, {"turn : ", "  \n"}, {"turn : ", "q\n"}},
+     {{"turn : ", "\n"}, {"turn : ", "  \n"}, {"turn : ", "5\n"}, {"turn : ", "q\n"}},
      join({enter, title, clear, screen("123456789", two_players, game_1), help, p1, "\n",
-           p1.substr(1), "  \n", p1.substr(1), "q\n", leave,
-           screen("123456789", two_players, game_1), help, p1, "\n", p1.substr(1), "  \n",
-           p1.substr(1), "q\n", stopped_typed}), 0},
+           p1.substr(1), "  \n", p1.substr(1), "5\n", clear,
+           screen("1234X6789", two_players, game_1), help, p2, "q\n", leave,
+           screen("1234X6789", two_players, game_1), help, p2, "q\n", stopped_typed}), 0},
     {"EnterAloneInTheClassicGame", {}, {{"turn : ", "\n5\n"}, {"turn : ", "q\n"}},
      join({enter, title, clear, back_at_1, "\n5\n", clear, screen("1234X6789"), p2, "q\n",
            leave, screen("1234X6789"), p2, "q\n", stopped_typed}), 0},
@@ -771,10 +771,11 @@ TEST_F(Terminal, AnEndOfInputIsFinal)
 
 // Moves that come from a file while the screen is a terminal are all played:
 // no question between games waits for an Enter that only the file could give,
-// and no line under the boards tells a person how to type.
+// no line under the boards tells a person how to type, and a blank line is
+// read past, not answered with the prompt again.
 TEST_F(Terminal, GamesFromAFileAskNothing)
 {
-    FILE *moves = file_of("1 4 2 5 3\n1 2 3 5 4 6 8 7 9\n");
+    FILE *moves = file_of("1 4 2 5 3\n\n1 2 3 5 4 6 8 7 9\n");
     ASSERT_NE(moves, nullptr);
     Session session = with({"--games=2"});
     session.input = fileno(moves);
@@ -782,6 +783,7 @@ TEST_F(Terminal, GamesFromAFileAskNothing)
     EXPECT_EQ(finish(), 0);
     EXPECT_EQ(seen.find("Press Enter"), std::string::npos) << visible(seen);
     EXPECT_EQ(seen.find(on_terminal(help)), std::string::npos) << "no one types: " << visible(seen);
+    EXPECT_EQ(seen.find("turn : \t"), std::string::npos) << "asked again: " << visible(seen);
     const std::string last =
         "\tFinal score after 2 games - Player - 1: 1, Player - 2: 0, draws: 1\r\n";
     EXPECT_EQ(seen.substr(seen.size() - std::min(seen.size(), last.size())), last) << visible(seen);

@@ -426,6 +426,36 @@ TEST(UnreadableInput, IsNamed)
         EXPECT_EQ(r.err, "tictactoe: cannot read standard input: " + c.reason + "\n");
         EXPECT_EQ(r.status, 1);
     }
+    // Any error, the first of them too (EPERM is 1), which strace makes the
+    // game's first read of its file fail with.
+    if (const std::string why = strace_missing(); !why.empty()) {
+        std::printf("skipped the read that fails with EPERM: %s\n", why.c_str());
+        return;
+    }
+    char path[] = "/tmp/tictactoe-moves-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "1\n", 2), 2);
+    lseek(fd, 0, SEEK_SET);
+    Launch setup;
+    setup.input_fd = fd;
+    setup.through = {"strace",
+                     "-f",
+                     "-qq",
+                     "-o",
+                     "/dev/null",
+                     "-P",
+                     path,
+                     "-e",
+                     "trace=read",
+                     "-e",
+                     "inject=read:error=EPERM:when=1"};
+    const Outcome r = run_game("", setup);
+    EXPECT_PRED_FORMAT2(same, ended(join({title, screen("123456789"), p1})), r.out);
+    EXPECT_EQ(r.err, "tictactoe: cannot read standard input: Operation not permitted\n");
+    EXPECT_EQ(r.status, 1);
+    close(fd);
+    unlink(path);
 }
 
 // A question whose answer cannot be read says why, as a move's read does:
