@@ -75,9 +75,13 @@ constexpr set_table sets;
 
 // A Mersenne Twister, whose raw output the standard fixes, reduced here
 // rather than by a library distribution: a seed gives the same game everywhere.
-std::mt19937 random_bits(static_cast<std::mt19937::result_type>(
+// It is counted in raw numbers drawn since it was seeded, so that a move taken
+// back takes its draws back too.
+std::mt19937::result_type seeded_with = static_cast<std::mt19937::result_type>(
     std::chrono::system_clock::now().time_since_epoch().count() ^
-    std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::chrono::steady_clock::now().time_since_epoch().count());
+std::mt19937 random_bits(seeded_with);
+unsigned long long drawn = 0;
 
 // The score of each grid to the side to move, plus `stored_above`; 0 while not worked out.
 signed char scores[positions];
@@ -317,9 +321,10 @@ unsigned long uniform(unsigned long n)
     const unsigned long long range = std::mt19937::max() + 1ULL; // 2^32
     const unsigned long long limit = range - range % n;
     unsigned long long r;
-    do
+    do {
         r = random_bits();
-    while (r >= limit);
+        drawn++;
+    } while (r >= limit);
     return static_cast<unsigned long>(r % n);
 }
 
@@ -350,5 +355,19 @@ int computer_choice()
 
 void seed_computer(unsigned long seed)
 {
-    random_bits.seed(static_cast<std::mt19937::result_type>(seed));
+    seeded_with = static_cast<std::mt19937::result_type>(seed);
+    random_bits.seed(seeded_with);
+    drawn = 0;
+}
+
+unsigned long long computer_draws()
+{
+    return drawn;
+}
+
+void computer_draws_back(unsigned long long draws)
+{
+    random_bits.seed(seeded_with);
+    random_bits.discard(draws);
+    drawn = draws;
 }

@@ -14,8 +14,10 @@
 
 namespace {
 
-// The box the computer has just taken, or 0 once a player has moved.
+// The box the computer has just taken, or 0 once a player has moved; and the
+// box, and the computer's reply, just taken back.
 int computer_took = 0;
+int took_back[2] = {0, 0};
 
 // Writes `mark`, in its colour when the marks are coloured, in reverse video
 // too when it stands in a completed line.
@@ -137,7 +139,7 @@ void start()
 
 void game_start()
 {
-    computer_took = 0;
+    computer_took = took_back[0] = 0;
     std::cout << title();
 }
 
@@ -161,6 +163,7 @@ void box_taken(int)
 void moved(int box)
 {
     computer_took = last_mover() == computer_mark() ? box : 0;
+    took_back[0] = 0;
     if (computer_took == 0)
         return;
     prompt_for(last_mover());
@@ -175,6 +178,19 @@ void empty_line()
 }
 
 void recap(bool) {} // b is an answer like any other
+
+// Said under the next board.
+void taken_back(int box, int reply)
+{
+    took_back[0] = box;
+    took_back[1] = reply;
+    computer_took = 0;
+}
+
+void cannot_take_back(std::string_view)
+{
+    std::cout << "Nothing to take back";
+}
 
 // The closing message. Alone, the person is told whether they won or lost;
 // of several games between two players, the winner is named as the legend
@@ -271,9 +287,10 @@ void describe(char *out, size_t size, const char *format, const wrong_command_li
     out[used] = '\0';
 }
 
-const view by_eye = {help,    version,   wrong,     start,       game_start, display_board,
-                     prompt,  not_a_box, box_taken, moved,       empty_line, recap,
-                     verdict, score,     stopped,   final_score, question,   failed};
+const view by_eye = {
+    help,      version,   wrong,   start,       game_start, display_board, prompt,
+    not_a_box, box_taken, moved,   empty_line,  recap,      taken_back,    cannot_take_back,
+    verdict,   score,     stopped, final_score, question,   failed};
 
 void display_board()
 {
@@ -326,8 +343,14 @@ void display_board()
     // prompt, the screen says where it went.
     if (computer_took != 0)
         std::cout << "\tComputer [" << computer_mark() << "] took box " << computer_took << '\n';
+    if (took_back[0] != 0 && took_back[1] == 0)
+        std::cout << "\tTook back box " << took_back[0] << '\n';
+    else if (took_back[0] != 0)
+        std::cout << "\tTook back your box " << took_back[0] << " and its box " << took_back[1]
+                  << '\n';
     // Beyond the classic game, a person typing at a terminal is told how to
     // move and how to stop.
     if (players_at_terminal() && !classic_game() && turn != computer_mark() && !over)
-        std::cout << "\tType a free box and Enter, or q to stop.\n";
+        std::cout << (reading_keys() ? "\tType a free box, u to take back, q to stop.\n"
+                                     : "\tType a free box and Enter, u to take back, q to stop.\n");
 }

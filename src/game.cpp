@@ -10,6 +10,8 @@ int choice = 0;
 int row = 0;
 int column = 0;
 bool draw = false;
+move_made moves_made[9];
+int moves_count = 0;
 
 run_settings settings;
 run_progress progress;
@@ -21,6 +23,7 @@ void new_game()
     turn = 'X';
     choice = row = column = 0;
     draw = false;
+    moves_count = 0;
 }
 
 char other(char mark)

@@ -20,20 +20,25 @@ int read_errno = 0;     // errno of the read that failed, 0 while none has
 bool line_start = true; // whether input stands at the start of a line, no answer begun on it
 
 // How the keys are read, as start_reading() decided.
+bool one_by_one = false;     // each key an answer, no Enter
 bool recap_key = false;      // b asks for the board
+bool take_back_key = false;  // u takes a move back
 bool empty_answered = false; // an empty line is answered, not read past
 bool strays_refused = false; // a stray word after a move is the mover's
+bool after_key = false;      // one by one, the last key answered: an Enter now is out of habit
 
 // What a word means by its first key, at a prompt and at the question
 // between games: `box` where it is read as a number (refused unless it is 1
-// to 9), and b, where it does not ask for the board, refused at a prompt and
-// Enter at the question. At the question, any other word is Enter.
+// to 9), and b or u, where they do not ask for the board or take back,
+// refused at a prompt and Enter at the question. At the question, any other
+// word is Enter.
 const struct {
     char key;
     answer at_prompt, at_question;
-} keys[] = {{'q', answer::stop, answer::stop},   {'Q', answer::stop, answer::stop},
-            {'n', answer::box, answer::stop},    {'N', answer::box, answer::stop},
-            {'b', answer::recap, answer::recap}, {'B', answer::recap, answer::recap}};
+} keys[] = {{'q', answer::stop, answer::stop},       {'Q', answer::stop, answer::stop},
+            {'n', answer::box, answer::stop},        {'N', answer::box, answer::stop},
+            {'b', answer::recap, answer::recap},     {'B', answer::recap, answer::recap},
+            {'u', answer::take_back, answer::enter}, {'U', answer::take_back, answer::enter}};
 
 // What a word that begins with `c` means, at a prompt or at the question;
 // `none` where the table names no such key.
@@ -43,7 +48,7 @@ answer meaning(int c, bool question, answer none)
         if (k.key != c)
             continue;
         const answer a = question ? k.at_question : k.at_prompt;
-        if (a == answer::recap && !recap_key)
+        if ((a == answer::recap && !recap_key) || (a == answer::take_back && !take_back_key))
             return question ? answer::enter : answer::refused;
         return a;
     }
@@ -97,6 +102,34 @@ public:
             word_size++;
     }
 
+    // Reads the next key typed, kept as typed, as far as it was read: a byte,
+    // an escape sequence (an arrow key, a function key) or a character of
+    // several bytes; its size, 0 at the end.
+    long next_key()
+    {
+        if (gptr() == egptr() && traits_type::eq_int_type(underflow(), traits_type::eof()))
+            return 0;
+        const char *at = gptr();
+        long n = 1;
+        auto more = [&](unsigned lowest, unsigned highest) {
+            while (at + n < egptr() && static_cast<unsigned char>(at[n]) >= lowest &&
+                   static_cast<unsigned char>(at[n]) <= highest)
+                n++;
+        };
+        if (*at == '\033' && at + 1 < egptr() && (at[1] == '[' || at[1] == 'O')) {
+            n = 2;
+            if (at[1] == '[')
+                more(0x20, 0x3f);          // its parameters
+            n += at + n < egptr() ? 1 : 0; // its last byte
+        } else if (static_cast<unsigned char>(*at) >= 0xc0) {
+            more(0x80, 0xbf);
+        }
+        word_size = static_cast<size_t>(n < 16 ? n : 16);
+        std::memcpy(word_typed, at, word_size);
+        setg(eback(), gptr() + n, egptr());
+        return n;
+    }
+
 protected:
     // Refills the buffer once the players' screen is up to date; end of file at
     // the end of input, on a read error, or when the screen cannot be written.
@@ -121,10 +154,11 @@ protected:
         if (n <= 0)
             return end();
         // A terminal hands over a line at a time, or, at Ctrl-D, the keys
-        // typed so far: these end the answer as Enter would.
-        if (terminal && players_at_terminal())
+        // typed so far: these end the answer as Enter would. One by one,
+        // each key is echoed as it is read.
+        if (terminal && players_at_terminal() && !one_by_one)
             echoed(buf, n);
-        if (terminal && buf[n - 1] != '\n')
+        if (terminal && buf[n - 1] != '\n' && !one_by_one)
             buf[n++] = '\n';
         setg(buf, buf, buf + n);
         return traits_type::to_int_type(buf[0]);
@@ -169,6 +203,37 @@ answer used(std::streambuf *from, answer a)
     if (from == in)
         in->mark_used();
     return a;
+}
+
+// The next answer at a prompt, or at the question, read one key at a time:
+// Enter right after a key is out of habit, an escape sequence is one key,
+// Ctrl-D is the end of input, and each key is echoed where the terminal
+// would have echoed it.
+answer key_answer(bool question)
+{
+    for (;;) {
+        const long n = in->next_key();
+        if (n == 0 || word_typed[0] == '\x04') {
+            std::cin.setstate(std::ios::eofbit | std::ios::failbit);
+            return answer::ended;
+        }
+        in->mark_used();
+        const bool enter = n == 1 && word_typed[0] == '\n';
+        if (enter && after_key) {
+            after_key = false;
+            continue;
+        }
+        after_key = !enter;
+        echoed(word_typed, static_cast<long>(word_size));
+        if (enter)
+            return question ? answer::enter : answer::empty;
+        const answer none = question ? answer::enter : answer::refused;
+        const answer a = n == 1 ? meaning(word_typed[0], question, answer::box) : none;
+        if (a != answer::box || question)
+            return a == answer::box ? none : a;
+        choice = word_typed[0] >= '0' && word_typed[0] <= '9' ? word_typed[0] - '0' : 0;
+        return choice >= 1 && choice <= 9 ? answer::box : answer::refused;
+    }
 }
 
 // The next answer at a prompt, read as formatted input reads an int:
@@ -252,10 +317,17 @@ void open_streams()
 
 void start_reading(bool by_ear)
 {
-    recap_key = strays_refused = by_ear;
+    // One key an answer at a terminal, beyond the classic game unless asked.
+    const when_on when = settings.keys_when;
+    one_by_one = players_at_terminal() && when != when_on::never &&
+                 (when == when_on::always || by_ear || !classic_game());
+    use_keys(one_by_one);
+    recap_key = by_ear;
+    take_back_key = by_ear || !classic_game();
+    strays_refused = by_ear && !one_by_one;
     // Blank lines are read past, as formatted input skips them, but by ear
     // and, on the screen, for a person at a terminal beyond the classic game.
-    empty_answered = by_ear || (!classic_game() && players_at_terminal());
+    empty_answered = by_ear || one_by_one || (!classic_game() && players_at_terminal());
 }
 
 bool players_at_terminal()
@@ -280,12 +352,22 @@ int input_error()
 
 answer read_answer()
 {
+    if (one_by_one) {
+        if (output_is_terminal())
+            std::cout.flush();
+        return key_answer(false);
+    }
     answer a = next_answer();
     while (a == answer::empty && !empty_answered) // read past, and left for the next reader
         a = next_answer();
     if (a == answer::empty && std::cin.rdbuf() == in)
         in->mark_used();
     return a;
+}
+
+bool reading_keys()
+{
+    return one_by_one;
 }
 
 std::string_view answer_typed()
@@ -314,8 +396,11 @@ void pause_for_a_moment()
 
 void drop_keys_typed_blind()
 {
-    if (std::cout.flush() && !os_output_to_file_or_null())
-        os_discard_typed();
+    if (!std::cout.flush() || os_output_to_file_or_null())
+        return;
+    if (one_by_one) // the keys read already were typed blind too
+        in->drop();
+    os_discard_typed();
 }
 
 answer wait_for_enter()
@@ -324,6 +409,8 @@ answer wait_for_enter()
         in->drop();
     line_start = true;
     os_discard_typed(); // before the question is shown: what is typed after it counts
+    if (one_by_one)
+        return key_answer(true);
     char line[256];
     long n = os_woken;
     while (n == os_woken) {
@@ -352,6 +439,7 @@ int finish(int status)
 int finish(int status, int console_processes)
 {
     close_screen();
+    use_keys(false);
     std::cout.flush();
     std::cerr.flush();
     os_unread();

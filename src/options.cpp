@@ -38,13 +38,18 @@ const char help_text[] =
     "                       --games, at a terminal, unless NO_COLOR is set),\n"
     "                       always (--color alone) or never; also, as ls takes\n"
     "                       them, tty and if-tty, yes and force, no and none\n"
+    "      --keys[=WHEN]    at a terminal, each key an answer, with no Enter:\n"
+    "                       auto (the default: alone, with --games or by ear),\n"
+    "                       always (--keys alone) or never\n"
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and the license and exit\n"
     "\n"
-    "At each prompt, type the number of a free box and press Enter; the boxes\n"
-    "are numbered 1 to 9, left to right and top to bottom. Type q (or any word\n"
-    "that begins with q) instead to stop, at a prompt or between games, where\n"
-    "n (no) stops too.\n"
+    "At each prompt, type the number of a free box, and where keys are not\n"
+    "read one by one, press Enter; the boxes are numbered 1 to 9, left to\n"
+    "right and top to bottom. Type u (or any word that begins with u) instead\n"
+    "to take the last move back, alone, with --games or by ear (against the\n"
+    "computer, yours and its reply), or q to stop, at a prompt or between\n"
+    "games, where n (no) stops too.\n"
     "\n"
     "Exit status: 0 every game was played to its end, or a player stopped, 1\n"
     "input ended or could not be read first, 2 output could not be written, 64\n"
@@ -56,8 +61,9 @@ const char version_text[] = "tictactoe " TICTACTOE_VERSION "\n" TICTACTOE_COPYRI
 
 namespace {
 
-const int color_option = 256; // --color and --accessible have no short names
+const int color_option = 256; // --color, --accessible and --keys have no short names
 const int accessible_option = 257;
+const int keys_option = 258;
 const int most_games = 1000;
 
 // '+': the options end at the first argument that is not one; ':': a missing
@@ -74,6 +80,7 @@ const option long_options[] = {
     {"color", optional_argument, nullptr, color_option},
     {"colour", optional_argument, nullptr, color_option}, // one option: --colo is no ambiguity
     {"accessible", optional_argument, nullptr, accessible_option},
+    {"keys", optional_argument, nullptr, keys_option},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -234,12 +241,14 @@ asked take(int c, const char *name, const char *value, wrong_command_line &w)
         break;
     }
     case color_option:
-    case accessible_option: {
+    case accessible_option:
+    case keys_option: {
         const int found = value == nullptr ? 1 : value_of(value, whens, w); // alone: always
         if (found < 0)
             return bad_value(w, name, value, found, "auto, always or never");
-        (c == color_option ? settings.colour_when : settings.accessible_when) =
-            static_cast<when_on>(found);
+        (c == color_option        ? settings.colour_when
+         : c == accessible_option ? settings.accessible_when
+                                  : settings.keys_when) = static_cast<when_on>(found);
         break;
     }
     case 's': {

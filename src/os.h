@@ -71,6 +71,15 @@ void os_way_out(const char *bytes, long size);
 // wrote the way out. Asked with the signals held.
 int os_continued();
 
+// Reads the terminal a key at a time, as typed, echoing nothing (`on`), or as
+// the game found it: the modes it found are saved the first time, and put
+// back however the run ends, but SIGKILL, and at a stop; the keys still
+// unread then are dropped. Only at a terminal in the foreground: from the
+// background tcsetattr would stop the game. Called with the signals held.
+void os_read_keys(bool on);
+// Whether the terminal reads keys one at a time now.
+bool os_reading_keys();
+
 // Whether the system says that a screen reader is running (Windows).
 bool os_screen_reader_running();
 // How many processes share the console window of standard input and output: 1

@@ -24,8 +24,27 @@ static std::atomic<std::int64_t> resume_at{-1};
 static_assert(std::atomic<std::int64_t>::is_always_lock_free);
 static std::int64_t chunk_at = -1;
 
-// The signals that end a run, which hand the input back first.
-static const int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+// The signals that end a run, which hand the input back first, and those of
+// a crash, which do the same.
+static const int ending_signals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
+                                     SIGSEGV, SIGBUS,  SIGFPE, SIGILL,  SIGABRT};
+
+// The terminal's modes as the game found them, and whether the game's own,
+// keys one at a time, are on.
+static termios found_modes{};
+static bool found = false;
+static volatile sig_atomic_t keys_on = 0;
+
+// The terminal's modes put back as they were, the keys unread dropped; safe
+// in a signal handler.
+static void put_modes_back()
+{
+    if (keys_on == 0 || !os_in_foreground())
+        return;
+    tcsetattr(STDIN_FILENO, TCSANOW, &found_modes);
+    tcflush(STDIN_FILENO, TCIFLUSH);
+    keys_on = 0;
+}
 
 static bool watching = false; // Ctrl-Z and the continues are caught: a terminal
 // Set by the handlers: a continue has come (and a stop wrote the way out).
@@ -244,6 +263,7 @@ static void hand_back_and_end(int signal)
         tcflow(STDOUT_FILENO, TCOON);
     }
     write_all(STDOUT_FILENO, way_out_bytes, way_out_size);
+    put_modes_back();
     raise(signal);
 }
 
@@ -256,6 +276,7 @@ static void stop(int)
     const int saved = errno;
     write_all(STDOUT_FILENO, way_out_bytes, way_out_size);
     way_out_size = 0; // nothing more to give back until the screen is shown again
+    put_modes_back();
     given_back = 1;
     std::signal(SIGTSTP, SIG_DFL);
     raise(SIGTSTP); // held until let in: the game stops there
@@ -304,6 +325,32 @@ int os_continued()
     const int how = continues == 0 ? 0 : given_back != 0 ? 2 : 1;
     continues = given_back = 0;
     return how;
+}
+
+void os_read_keys(bool on)
+{
+    if ((keys_on != 0) == on || !os_input_is_terminal() || !os_in_foreground())
+        return;
+    if (!on) {
+        put_modes_back();
+        return;
+    }
+    if (!found && tcgetattr(STDIN_FILENO, &found_modes) != 0)
+        return;
+    found = true;
+    // The keys that send signals, and the line end (Enter, CR, as a line
+    // feed), stay as they were; no line is collected, nothing echoed.
+    termios keys = found_modes;
+    keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL);
+    keys.c_cc[VMIN] = 1;
+    keys.c_cc[VTIME] = 0;
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &keys) == 0)
+        keys_on = 1;
+}
+
+bool os_reading_keys()
+{
+    return keys_on != 0;
 }
 
 bool os_input_is_terminal()

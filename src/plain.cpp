@@ -9,6 +9,7 @@
 #include "tictactoe.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <iostream>
 
 namespace {
@@ -186,7 +187,7 @@ void start()
     std::cout << "Noughts and crosses";
     if (against_computer())
         std::cout << ", computer at " << level_names[static_cast<int>(settings.computer_level)];
-    std::cout << ".\nBoxes 1 to 9 by rows, from top left.\nb: board, q: stop.\n";
+    std::cout << ".\nBoxes 1 to 9 by rows, from top left.\nb: board, u: take back, q: stop.\n";
 }
 
 // Which game, and who plays which mark and starts.
@@ -209,8 +210,10 @@ void prompt()
 // prompt), why, and the keys.
 void refused(std::string_view typed, const char *why)
 {
-    say_typed(std::cout, typed, 9);
-    std::cout << ": " << why << ". 1 to 9, b or q.\n";
+    const char keys[] = ". 1 to 9, b, u or q.\n";
+    const int room = cells - 3 - 2 - static_cast<int>(std::strlen(why)) - (sizeof keys - 2);
+    say_typed(std::cout, typed, room);
+    std::cout << ": " << why << keys;
 }
 
 void not_a_box(std::string_view typed)
@@ -313,8 +316,23 @@ void failed(trouble what, int error)
     std::cerr << '\n';
 }
 
+// Each move taken back, the last first: "Took back 5 centre."
+void taken_back(int box, int reply)
+{
+    for (const int b : {reply, box})
+        if (b != 0)
+            std::cout << "Took back " << (b == reply ? "Computer " : "") << b << ' '
+                      << places[b - 1] << ".\n";
+}
+
+void cannot_take_back(std::string_view typed)
+{
+    refused(typed, "no move yet");
+}
+
 } // namespace
 
-const view by_ear = {help,    version,   wrong,     start,       game_start, no_board,
-                     prompt,  not_a_box, box_taken, moved,       empty_line, recap,
-                     verdict, score,     stopped,   final_score, question,   failed};
+const view by_ear = {
+    help,      version,   wrong,   start,       game_start, no_board,   prompt,
+    not_a_box, box_taken, moved,   empty_line,  recap,      taken_back, cannot_take_back,
+    verdict,   score,     stopped, final_score, question,   failed};

@@ -17,9 +17,17 @@ extern int choice;       // the last number read from the players
 extern int row;          // row of the last box number read that was 1 to 9
 extern int column;       // column of that box number
 extern bool draw;        // set by gameover() when the grid fills without a line
+// The moves of the game so far, in order: each box, and how many numbers the
+// computer's choices had drawn before it, to take moves back.
+struct move_made {
+    int box;
+    unsigned long long draws;
+};
+extern move_made moves_made[9];
+extern int moves_count;
 
-// --color and --accessible: by default (as the terminal and the environment
-// say), always or never.
+// --color, --accessible and --keys: by default (as the terminal and the
+// environment say), always or never.
 enum class when_on { automatic, always, never };
 enum class level { easy, medium, hard };
 
@@ -32,6 +40,7 @@ struct run_settings {
     bool alternate = false; // whether the marks swap after every game
     when_on colour_when = when_on::automatic;
     when_on accessible_when = when_on::automatic;
+    when_on keys_when = when_on::automatic;
 };
 extern run_settings settings;
 
@@ -136,11 +145,13 @@ struct view {
     void (*moved)(int box);            // a mark placed, the turn passed on; the computer's, shown
     void (*empty_line)();              // an empty line answered
     void (*recap)(bool between_games); // b, where it asks for the board
-    void (*verdict)();                 // the game won or drawn
-    void (*score)();                   // after each of several games
-    void (*stopped)();                 // a player stopped the run
-    void (*final_score)(int finished); // a run of several games ended early, after `finished`
-    void (*question)();                // before the next game, at a terminal
+    void (*taken_back)(int box, int reply); // u: a move and the computer's reply (or 0) taken back
+    void (*cannot_take_back)(std::string_view typed); // u refused: nothing to take back
+    void (*verdict)();                                // the game won or drawn
+    void (*score)();                                  // after each of several games
+    void (*stopped)();                                // a player stopped the run
+    void (*final_score)(int finished);       // a run of several games ended early, after `finished`
+    void (*question)();                      // before the next game, at a terminal
     void (*failed)(trouble what, int error); // on standard error, with the errno if any
 };
 extern const view by_eye; // display.cpp
@@ -173,6 +184,10 @@ void player_turn();
 // Plays the computer's move for the mark in turn; keys typed meanwhile were
 // typed blind.
 void computer_turn();
+// Takes back the last move, and against the computer the person's last move
+// and all after it, so that it is the same player's turn again; false, with
+// nothing changed, where there is no such move in this game.
+bool take_back();
 
 // computer.cpp: the computer's choice.
 
@@ -183,16 +198,22 @@ int computer_moves();
 int computer_choice();
 // Makes the computer's choices repeat for the same seed and the same moves.
 void seed_computer(unsigned long seed);
+// How many numbers its choices have drawn so far; and its choices put back to
+// where they were after `draws`, for moves taken back.
+unsigned long long computer_draws();
+void computer_draws_back(unsigned long long draws);
 
 // input.cpp: the players' answers, the question between games, the end of a run.
 
 // Puts std::cin and std::cout on fresh buffers of the game's own; call before
 // any I/O.
 void open_streams();
-// Decides once, as the run starts, what the keys mean: by ear, b asks for the
-// board, an empty line is answered and a stray word after a move is the
-// mover's; on the screen, an empty line is answered beyond the classic game
-// for a person at a terminal, and read past elsewhere.
+// Decides once, as the run starts, how keys are read and what they mean: at
+// a terminal, each key an answer beyond the classic game, or as --keys says;
+// by ear, b asks for the board, an empty line is answered and a stray word
+// after a move is the mover's; u takes back beyond the classic game; on the
+// screen, an empty line is answered beyond the classic game for a person at a
+// terminal, and read past elsewhere.
 void start_reading(bool by_ear);
 // True when the players both read and type at a terminal: standard output and
 // standard input are one.
@@ -205,12 +226,14 @@ bool in_own_window();
 int input_error();
 
 // What the players answered: at a prompt, a box 1 to 9, a refusal, q (or a
-// word that begins with it) to stop the run, b to hear the board, an empty
-// line; at the question, Enter, or q or n to stop, or b; or nothing, the
-// input having ended or failed (std::cin then false).
-enum class answer { box, refused, stop, recap, empty, enter, ended };
+// word that begins with it) to stop the run, b to hear the board, u to take
+// back a move, an empty line; at the question, Enter, or q or n to stop, or
+// b; or nothing, the input having ended or failed (std::cin then false).
+enum class answer { box, refused, stop, recap, take_back, empty, enter, ended };
 // Reads the next answer at a prompt, the number read, if any, in `choice`.
 answer read_answer();
+// Whether each key typed is an answer, with no Enter.
+bool reading_keys();
 // The answer last read as typed: its first word, or its first 16 bytes.
 std::string_view answer_typed();
 // After a move, whether a stray word stands on the move's line, as far as it
@@ -269,8 +292,12 @@ void paint_as(paint p);
 void open_screen();
 void clear_screen(bool last);
 void close_screen();
-// The keys of a line typed at the terminal, which it has echoed: kept with
-// what the screen shows; after Ctrl-D, which echoes no line end, the line is
+// Reads the terminal a key at a time (`on`), from the next frame on, in the
+// foreground, and again after every stop; or as it was, from now on.
+void use_keys(bool on);
+// Keys typed at the terminal: a line, which it has echoed, kept with what the
+// screen shows, or one key an answer, echoed as the terminal would have, a
+// line end after it. After Ctrl-D, which echoes no line end, the line is
 // ended, so that what follows starts on a line of its own, as after Enter.
 void echoed(const char *keys, long size);
 // Ends the line left open, a prompt or a question, unless the keys typed

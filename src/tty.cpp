@@ -74,6 +74,7 @@ public:
 
     kind screen = kind::no_codes; // as use_screen() chose
     bool marks_coloured = false;
+    bool keys = false;      // read one at a time, as use_keys() chose
     place at = place::own;  // as the frame leaves it
     bool colour_on = false; // as the frame leaves it
     bool line_open = false; // the last byte written ends no line: a prompt, a question
@@ -146,6 +147,8 @@ protected:
             os_hold_signals(true);
             if (const int how = os_continued(); how != 0)
                 show_again(how == 2);
+            if (keys && !os_reading_keys()) // from the start, and after any stop, in the foreground
+                os_read_keys(true);
         }
         const long size = pptr() - pbase();
         const long n = size == 0 || write_errno != 0 ? 0 : os_write(pbase(), size);
@@ -345,20 +348,37 @@ void close_screen()
     t.colour_on = t.marks_coloured;
 }
 
+void use_keys(bool on)
+{
+    tty().keys = on;
+    if (on)
+        return;
+    std::cout.flush();
+    os_hold_signals(true);
+    os_read_keys(false);
+    os_hold_signals(false);
+}
+
 void echoed(const char *keys, long size)
 {
     terminal &t = tty();
     if (size == 0)
         return;
     const bool entered = keys[size - 1] == '\n';
-    t.add(entered ? "" : "\n");       // after Ctrl-D, which echoes no line end
+    if (!t.keys) // the terminal has echoed them, but the line end after Ctrl-D
+        t.add(entered ? "" : "\n");
     for (long i = 0; i < size; i++) { // a control character as ^ and a letter
         const auto c = static_cast<unsigned char>(keys[i]);
         const bool control = (c < ' ' && c != '\t' && c != '\n') || c == 0x7f;
         const char echo[2] = {'^', static_cast<char>(c ^ 0x40)};
-        t.remember(control ? echo : keys + i, control ? 2 : 1);
+        if (t.keys)
+            std::cout.write(control ? echo : keys + i, control ? 2 : 1);
+        else
+            t.remember(control ? echo : keys + i, control ? 2 : 1);
     }
-    t.remember("\n", entered ? 0 : 1);
+    if (t.keys && !entered)
+        std::cout << '\n';
+    t.remember("\n", entered || t.keys ? 0 : 1);
     t.line_open = false;
 }
 

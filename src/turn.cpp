@@ -17,9 +17,12 @@ void locate()
     column = (choice - 1) % 3;
 }
 
-// Puts the mark in turn in the located box and passes the turn on.
-void take_box()
+// Puts the mark in turn in the located box and passes the turn on; the
+// computer's choices had drawn `draws` numbers before the move.
+void take_box(unsigned long long draws)
 {
+    if (moves_count < 9) // a game's nine moves; a grid set up by hand has no more
+        moves_made[moves_count++] = {choice, draws};
     board[row][column] = turn;
     turn = other(turn);
 }
@@ -44,6 +47,16 @@ void player_turn()
         case answer::recap: // nobody's move, nobody's mistake
             run_view->recap(false);
             continue;
+        case answer::take_back: { // the position again, for the same player
+            const int moves = moves_count;
+            if (!take_back()) {
+                run_view->cannot_take_back(answer_typed());
+                continue;
+            }
+            run_view->taken_back(moves_made[moves_count].box,
+                                 moves - moves_count > 1 ? moves_made[moves_count + 1].box : 0);
+            return;
+        }
         case answer::box:
             break;
         default:
@@ -55,7 +68,7 @@ void player_turn()
             run_view->box_taken(choice);
             continue;
         }
-        take_box();
+        take_box(computer_draws());
         run_view->moved(choice);
         if (std::string_view stray; gameover() && stray_word(stray))
             run_view->not_a_box(stray);
@@ -65,9 +78,27 @@ void player_turn()
 
 void computer_turn()
 {
+    const unsigned long long draws = computer_draws();
     choice = computer_choice();
     locate();
-    take_box();
+    take_box(draws);
     run_view->moved(choice);
     drop_keys_typed_blind();
+}
+
+bool take_back()
+{
+    int from = moves_count - 1; // the first move taken back
+    while (from >= 0 && against_computer() && (from % 2 == 0 ? 'X' : 'O') == computer_mark())
+        from--;
+    if (from < 0)
+        return false;
+    for (int i = from; i < moves_count; i++) {
+        const int box = moves_made[i].box;
+        board[(box - 1) / 3][(box - 1) % 3] = static_cast<char>('0' + box);
+    }
+    computer_draws_back(moves_made[from].draws);
+    turn = from % 2 == 0 ? 'X' : 'O';
+    moves_count = from;
+    return true;
 }

@@ -58,7 +58,7 @@ inline std::string who(side s, bool capital = true)
 inline std::string opening(const std::string &level = "")
 {
     return "Noughts and crosses" + (level.empty() ? "" : ", computer at " + level) +
-           ".\nBoxes 1 to 9 by rows, from top left.\nb: board, q: stop.\n";
+           ".\nBoxes 1 to 9 by rows, from top left.\nb: board, u: take back, q: stop.\n";
 }
 
 // Who plays X, and `then`, and who O.
@@ -92,7 +92,7 @@ inline std::string move(side s, char, int box)
 // An answer refused: what was typed, as much of it as fits, why, and the keys.
 inline std::string refused(const std::string &typed, const std::string &why)
 {
-    return typed + ": " + why + ". 1 to 9, b or q.\n";
+    return typed + ": " + why + ". 1 to 9, b, u or q.\n";
 }
 inline std::string not_a_box(const std::string &typed)
 {

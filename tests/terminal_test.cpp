@@ -39,8 +39,10 @@ namespace {
 const std::string enter = "\033[?1049h";
 const std::string clear = "\033[H\033[2J";
 const std::string leave = "\033[?1049l\033[?25h";
-// Under each board where a person is to type, on the screens that are the game's own.
-const std::string help = "\tType a free box and Enter, or q to stop.\n";
+// Under each board where a person is to type, on the screens that are the game's
+// own: where lines are read, and where each key is an answer.
+const std::string help = "\tType a free box and Enter, u to take back, q to stop.\n";
+const std::string help_keys = "\tType a free box, u to take back, q to stop.\n";
 
 // What a terminal shows for `s`: it turns every line feed into a carriage return
 // and a line feed.
@@ -323,7 +325,7 @@ Case whole_game(const std::string &name, const std::vector<std::string> &args, c
                                                         : (mover == 'X' ? you_x : you_o);
         if (mover != computer)
             c.steps.push_back({prompt.substr(1), moves[i] + "\n"});
-        want += join({wipe, board(i), computer != ' ' && mover != computer ? help : "", prompt,
+        want += join({wipe, board(i), computer != ' ' && mover != computer ? help_keys : "", prompt,
                       moves[i], "\n"});
     }
     c.shown = join({want, back, board(moves.size()), verdict});
@@ -491,7 +493,7 @@ const Case cases[] = {
     // game reads them, so they wait for it whatever the machine's speed.
     // Numbers typed earlier on the answer's own line still count: 5 and then
     // 9 here.
-    {"KeysTypedBlindAreDropped", with({"--computer=O", "--seed=42"}),
+    {"KeysTypedBlindAreDropped", with({"--computer=O", "--seed=42", "--keys=never"}),
      {{you_x.substr(1), "5 9\n3\n"}, {"took box 1\n" + help + you_x, "6\necho LEAKED\n"}},
      join({enter, title_alone, clear, screen("123456789", computer_o), help, you_x, "5 9\n3\n",
            clear, screen("1234X6789", computer_o), its_o, "7\n",
@@ -504,62 +506,62 @@ const Case cases[] = {
     // With several games at a terminal, the next waits for Enter, pressed
     // after the question: what was read or typed before does not count.
     // The 7 left on the first game's line does not answer the question.
-    {"EnterStartsTheNext", with({"--games=2"}),
+    {"EnterStartsTheNext", with({"--games=2", "--keys=never"}),
      {{"turn : ", "1 4 2 5 3 7\n"}, {asked, "\n"}, {"turn : ", "\x04"}},
      join({first_of_two("1 4 2 5 3 7\n"), after_first, "\n", next_game, game_2_left, "\n",
            final_after_1, input_ended}), 1},
     // After the question, Enter alone at the next game's first prompt is an
     // empty line like any other: the prompt again.
-    {"EnterAloneInTheNextGame", with({"--games=2"}),
+    {"EnterAloneInTheNextGame", with({"--games=2", "--keys=never"}),
      {{"turn : ", first_game_won}, {asked, "\n"}, {"turn : ", "\n"}, {"turn : ", "\x04"}},
      join({first_of_two(first_game_won), after_first, "\n", next_game, "\n", p1.substr(1), leave,
            game_2_board, "\n", p1.substr(1), "\n", final_after_1, input_ended}), 1},
     // The whole line typed answers the question, and none of it is a move.
-    {"ALineTypedAnswersIt", with({"--games=2"}),
+    {"ALineTypedAnswersIt", with({"--games=2", "--keys=never"}),
      {{"turn : ", first_game_won}, {asked, "37\n"}, {"turn : ", "\x04"}},
      join({first_of_two(first_game_won), after_first, "37\n", next_game, game_2_left, "\n",
            final_after_1, input_ended}), 1},
     // An Enter, or a q, typed before the question is shown was typed blind.
-    {"EnterTypedBeforeItIsDropped", with({"--games=2"}),
+    {"EnterTypedBeforeItIsDropped", with({"--games=2", "--keys=never"}),
      {{"turn : ", "1 4 2 5 3\n\n"}, {asked, "\x04"}},
      join({first_of_two("1 4 2 5 3\n\n"), after_first, "\n", final_after_1, no_next_game}), 1},
-    {"QTypedBeforeItIsDropped", with({"--games=2"}), {{"turn : ", "1 4 2 5 3\nq\n"}, {asked, "\x04"}},
+    {"QTypedBeforeItIsDropped", with({"--games=2", "--keys=never"}), {{"turn : ", "1 4 2 5 3\nq\n"}, {asked, "\x04"}},
      join({first_of_two("1 4 2 5 3\nq\n"), after_first, "\n", final_after_1, no_next_game}), 1},
     // A word that begins with q stops the run, at the question or at a prompt.
-    {"QAtTheQuestion", with({"--games=2"}), {{"turn : ", first_game_won}, {asked, "q\n"}},
+    {"QAtTheQuestion", with({"--games=2", "--keys=never"}), {{"turn : ", first_game_won}, {asked, "q\n"}},
      join({first_of_two(first_game_won), after_first, "q\n", stopped_after_1}), 0},
-    {"QuitAtAPrompt", with({"--games=2"}),
+    {"QuitAtAPrompt", with({"--games=2", "--keys=never"}),
      {{"turn : ", first_game_won}, {asked, "\n"}, {"turn : ", "Quit\n"}},
      join({first_of_two(first_game_won), after_first, "\n", next_game, "Quit\n", game_2_left,
            "Quit\n", stopped_after_1}), 0},
-    {"EndOfInputAtTheQuestion", with({"--games=2"}), {{"turn : ", first_game_won}, {asked, "\x04"}},
+    {"EndOfInputAtTheQuestion", with({"--games=2", "--keys=never"}), {{"turn : ", first_game_won}, {asked, "\x04"}},
      join({first_of_two(first_game_won), after_first, "\n", final_after_1, no_next_game}), 1},
-    {"CapitalQAtTheQuestion", with({"--games=2"}), {{"turn : ", first_game_won}, {asked, "Q\n"}},
+    {"CapitalQAtTheQuestion", with({"--games=2", "--keys=never"}), {{"turn : ", first_game_won}, {asked, "Q\n"}},
      join({first_of_two(first_game_won), after_first, "Q\n", stopped_after_1}), 0},
     // A line longer than the game reads at once is used up whole: none of it
     // is a move in the next game.
-    {"ALongLineAtTheQuestion", with({"--games=2"}),
+    {"ALongLineAtTheQuestion", with({"--games=2", "--keys=never"}),
      {{"turn : ", first_game_won}, {asked, std::string(300, 'x') + " 5\n"}, {"turn : ", "\x04"}},
      join({first_of_two(first_game_won), after_first, std::string(300, 'x'), " 5\n", next_game,
            game_2_left, "\n", final_after_1, input_ended}), 1},
     // n, or a word that begins with n, means no: the run stops.
-    {"NoAtTheQuestion", with({"--games=2"}), {{"turn : ", first_game_won}, {asked, "n\n"}},
+    {"NoAtTheQuestion", with({"--games=2", "--keys=never"}), {{"turn : ", first_game_won}, {asked, "n\n"}},
      join({first_of_two(first_game_won), after_first, "n\n", stopped_after_1}), 0},
-    {"NoThanksAtTheQuestion", with({"--games=2"}),
+    {"NoThanksAtTheQuestion", with({"--games=2", "--keys=never"}),
      {{"turn : ", first_game_won}, {asked, "No thanks\n"}},
      join({first_of_two(first_game_won), after_first, "No thanks\n", stopped_after_1}), 0},
     // b asks for the board only by ear: on the screen, it starts the next game.
-    {"BAtTheQuestionStartsTheNext", with({"--games=2"}),
+    {"BAtTheQuestionStartsTheNext", with({"--games=2", "--keys=never"}),
      {{"turn : ", first_game_won}, {asked, "b\n"}, {"turn : ", "\x04"}},
      join({first_of_two(first_game_won), after_first, "b\n", next_game, game_2_left, "\n",
            final_after_1, input_ended}), 1},
     // Blanks before the q are no Enter.
-    {"BlankThenQAtTheQuestion", with({"--games=2"}), {{"turn : ", first_game_won}, {asked, " \tq\n"}},
+    {"BlankThenQAtTheQuestion", with({"--games=2", "--keys=never"}), {{"turn : ", first_game_won}, {asked, " \tq\n"}},
      join({first_of_two(first_game_won), after_first, " \tq\n", stopped_after_1}), 0},
     // Beyond the classic game, Enter alone, or blanks, at a prompt gets the
     // prompt again, on the line the Enter left; the classic game reads past
     // them, silent, as it always has.
-    {"EnterAloneBeyondTheClassicGame", with({"--games=2"}),
+    {"EnterAloneBeyondTheClassicGame", with({"--games=2", "--keys=never"}),
      {{"turn : ", "\n"}, {"turn : ", "  \n"}, {"turn : ", "5\n"}, {"turn : ", "q\n"}},
      join({enter, title, clear, screen("123456789", two_players, game_1), help, p1, "\n",
            p1.substr(1), "  \n", p1.substr(1), "5\n", clear,
@@ -571,7 +573,7 @@ const Case cases[] = {
     // The screen written back on the terminal's own once the game is left
     // shows the answers typed at its prompts, control keys as the terminal
     // echoed them.
-    {"TheAnswersStayOnTheScreen", with({"--computer=O", "--seed=42"}),
+    {"TheAnswersStayOnTheScreen", with({"--computer=O", "--seed=42", "--keys=never"}),
      {{you_x.substr(1), "b\n"}, {you_x.substr(1), "quit\n"}},
      join({enter, title_alone, clear, screen("123456789", computer_o), help, you_x, "b\n", invalid,
            you_x, "quit\n", leave, screen("123456789", computer_o), help, you_x, "b\n", invalid,
@@ -584,10 +586,10 @@ const Case cases[] = {
     // Ctrl-D after keys ends the answer as Enter does, and each reply then
     // starts on a line of its own: the last move, the q at the question, a
     // move, the q at a prompt.
-    {"CtrlDEndsTheLastMoveAndQ", with({"--games=2"}),
+    {"CtrlDEndsTheLastMoveAndQ", with({"--games=2", "--keys=never"}),
      {{"turn : ", "1 4 2 5 3\x04"}, {asked, "q\x04"}},
      join({first_of_two(first_game_won), after_first, "q\n", stopped_after_1}), 0},
-    {"CtrlDEndsAMoveAndQ", with({"--games=2"}),
+    {"CtrlDEndsAMoveAndQ", with({"--games=2", "--keys=never"}),
      {{"turn : ", first_game_won}, {asked, "\n"}, {"turn : ", "5\x04"}, {"turn : ", "q\x04"}},
      join({first_of_two(first_game_won), after_first, "\n", next_game, "5\n", clear,
            game_2("1234X6789"), p2, "q\n", leave, game_2("1234X6789"), p2, "q\n",
@@ -595,7 +597,7 @@ const Case cases[] = {
 
     // By ear, the question names the next game; b there says the board and
     // asks again; q stops the run with the score of the games finished.
-    {"TheQuestionByEar", with({"--accessible", "-g2"}),
+    {"TheQuestionByEar", with({"--accessible", "-g2", "--keys=never"}),
      {{"X: ", first_game_won}, {ear::question(2, 2), "b\n"}, {ear::question(2, 2), "q\n"}},
      join({first_of_two_by_ear,
            ear::question(2, 2), "b\n",
@@ -604,32 +606,32 @@ const Case cases[] = {
            ear::stopped_after(1, 2, ear::score(1, 0, 0))}), 0},
     // With the marks swapped after every game, b at the question says who
     // plays which mark in the next.
-    {"TheNextMarksByEar", with({"--accessible", "-g2", "-a"}),
+    {"TheNextMarksByEar", with({"--accessible", "-g2", "-a", "--keys=never"}),
      {{"X: ", first_game_won}, {ear::question(2, 2), "b\n"}, {ear::question(2, 2), "q\n"}},
      join({first_of_two_by_ear,
            ear::question(2, 2), "b\n",
            ear::board("XXXOO6789", side::player_2, side::player_1, 0, 0, ear::score(1, 0, 0)),
            ear::question(2, 2), "q\n", ear::stopped_after(1, 2, ear::score(1, 0, 0))}), 0},
     // Enter alone, or blanks, at a prompt: the prompt again.
-    {"EmptyLinesByEar", with({"--accessible"}), {{"X: ", "\n"}, {"X: ", "  \n"}, {"X: ", "q\n"}},
+    {"EmptyLinesByEar", with({"--accessible", "--keys=never"}), {{"X: ", "\n"}, {"X: ", "  \n"}, {"X: ", "q\n"}},
      join({ear::opening(), ear::start(side::player_1, side::player_2),
            ear::prompt(side::player_1, 'X'), "\n", ear::prompt(side::player_1, 'X'), "  \n",
            ear::prompt(side::player_1, 'X'), "q\n", ear::stopped}), 0},
     // Ctrl-D after an answer ends it as Enter does, and the reply starts on a
     // line of its own: a move, b, q.
-    {"CtrlDByEar", with({"--accessible"}), {{"X: ", "5\x04"}, {"O: ", "b\x04"}, {"O: ", "q\x04"}},
+    {"CtrlDByEar", with({"--accessible", "--keys=never"}), {{"X: ", "5\x04"}, {"O: ", "b\x04"}, {"O: ", "q\x04"}},
      join({ear::opening(), ear::start(side::player_1, side::player_2),
            ear::prompt(side::player_1, 'X'), "5\n", ear::move(side::player_1, 'X', 5),
            ear::prompt(side::player_2, 'O'), "b\n",
            ear::board("1234X6789", side::player_1, side::player_2),
            ear::prompt(side::player_2, 'O'), "q\n", ear::stopped}), 0},
-    {"CtrlDAtTheQuestionByEar", with({"--accessible", "-g2"}),
+    {"CtrlDAtTheQuestionByEar", with({"--accessible", "-g2", "--keys=never"}),
      {{"X: ", first_game_won}, {ear::question(2, 2), "q\x04"}},
      join({first_of_two_by_ear,
            ear::question(2, 2), "q\n", ear::stopped_after(1, 2, ear::score(1, 0, 0))}), 0},
     // Enter after each kind of refusal is an empty line like any other: the
     // prompt again.
-    {"EmptyLinesAfterRefusalsByEar", with({"--accessible"}),
+    {"EmptyLinesAfterRefusalsByEar", with({"--accessible", "--keys=never"}),
      {{"X: ", "x\n"}, {"X: ", "\n"}, {"X: ", "0\n"}, {"X: ", "\n"}, {"X: ", "5\n"},
       {"O: ", "5\n"}, {"O: ", "\n"}, {"O: ", "q\n"}},
      join({ear::opening(), ear::start(side::player_1, side::player_2),
@@ -642,10 +644,10 @@ const Case cases[] = {
            ear::prompt(side::player_2, 'O'), "\n",
            ear::prompt(side::player_2, 'O'), "q\n", ear::stopped}), 0},
     // By ear, the end of input in a game and between games, each in its own words.
-    {"EndAtAPromptByEar", with({"--accessible"}), {{"X: ", "\x04"}},
+    {"EndAtAPromptByEar", with({"--accessible", "--keys=never"}), {{"X: ", "\x04"}},
      join({ear::opening(), ear::start(side::player_1, side::player_2),
            ear::prompt(side::player_1, 'X'), "\n", ear::input_ended}), 1},
-    {"EndAtTheQuestionByEar", with({"--accessible", "-g2"}),
+    {"EndAtTheQuestionByEar", with({"--accessible", "-g2", "--keys=never"}),
      {{"X: ", first_game_won}, {ear::question(2, 2), "\x04"}},
      join({first_of_two_by_ear, ear::question(2, 2), "\n", ear::final_score(1, 2, ear::score(1, 0, 0)),
            ear::input_ended_between}), 1},
@@ -662,7 +664,7 @@ const Case cases[] = {
            enter, clear, back_at_1, "q\n", leave, back_at_1, "q\n", stopped_typed}), 0},
     // With the marks coloured, a stop writes no code for the colours that the
     // terminal already has.
-    {"CtrlZWithColours", with({"--color"}),
+    {"CtrlZWithColours", with({"--color", "--keys=never"}),
      {{"turn : ", "\x1a"}, {stopped_by(SIGTSTP) + enter + clear + painted_screen("123456789") + p1, "q\n"}},
      join({enter, title, clear, painted_screen("123456789"), p1, "^Z", leave, stopped_by(SIGTSTP),
            enter, clear, painted_screen("123456789"), p1, "q\n", leave, painted_screen("123456789"),
@@ -692,12 +694,12 @@ const Case cases[] = {
     // of 64 KB and more in all), still only the line it waits on.
     long_lines_then_ctrl_z(),
     // At the question between games, on the terminal's own screen, the question again.
-    {"CtrlZAtTheQuestion", with({"--games=2"}),
+    {"CtrlZAtTheQuestion", with({"--games=2", "--keys=never"}),
      {{"turn : ", first_game_won}, {asked, "\x1a"}, {stopped_by(SIGTSTP) + question(2, 2), "q\n"}},
      join({first_of_two(first_game_won), after_first, "^Z", stopped_by(SIGTSTP),
            question(2, 2), "q\n", stopped_after_1}), 0},
     // Played by ear: the prompt again, nothing more.
-    {"CtrlZPlayedByEar", with({"--accessible"}),
+    {"CtrlZPlayedByEar", with({"--accessible", "--keys=never"}),
      {{"X: ", "\x1a"}, {stopped_by(SIGTSTP) + ear::prompt(side::player_1, 'X'), "q\n"}},
      join({ear::opening(), ear::start(side::player_1, side::player_2),
            ear::prompt(side::player_1, 'X'), "^Z", stopped_by(SIGTSTP),
@@ -712,7 +714,7 @@ const Case cases[] = {
     // game stops only to read (SIGTTIN), not to write (SIGTTOU). Brought to
     // the foreground, it shows its screen as it would have drawn it there,
     // colours included.
-    {"InTheBackgroundTheComputerOpens", in_background({"-cX", "-s7", "--color=always"}, "linux"),
+    {"InTheBackgroundTheComputerOpens", in_background({"-cX", "-s7", "--color=always", "--keys=never"}, "linux"),
      {{stopped_by(SIGTTIN) + clear + painted_screen("12345678X", "", computer_x) +
            "\tComputer [X] took box 9\n" + help + you_o, "q\n"}},
      join({title_alone, screen("123456789", computer_x), its_x, "9\n", opened_with_9, you_o,
@@ -1095,7 +1097,7 @@ TEST_F(Terminal, APauseAndKeysDroppedOnlyWhereTheComputersMoveIsSeen)
         const char *shown; // what is written before the keys are dropped, or after
         bool after;
     } cases[] = {{"seen",
-                  {"-cX", "-s7"},
+                  {"-cX", "-s7", "--keys=never"},
                   false,
                   "turn [O] : ",
                   {{"turn [O] : ", "q\n"}},
@@ -1104,7 +1106,7 @@ TEST_F(Terminal, APauseAndKeysDroppedOnlyWhereTheComputersMoveIsSeen)
                   "Computer's turn [X] : 9",
                   true},
                  {"by ear",
-                  {"-cX", "-s7", "--accessible"},
+                  {"-cX", "-s7", "--accessible", "--keys=never"},
                   false,
                   "O: ",
                   {{"O: ", "q\n"}},
@@ -1112,9 +1114,17 @@ TEST_F(Terminal, APauseAndKeysDroppedOnlyWhereTheComputersMoveIsSeen)
                   1,
                   "Computer 9 bottom-right.",
                   true},
-                 {"in the background", {"-cX", "-s7"}, true, "turn [O] : ", {}, 0, 0, "", true},
+                 {"in the background",
+                  {"-cX", "-s7", "--keys=never"},
+                  true,
+                  "turn [O] : ",
+                  {},
+                  0,
+                  0,
+                  "",
+                  true},
                  {"the question",
-                  {"-g2"},
+                  {"-g2", "--keys=never"},
                   false,
                   "turn : ",
                   {{"turn : ", "1 4 2 5 3\n"}, {asked, "q\n"}},

@@ -1087,7 +1087,7 @@ const OptionsGame accessible_games[] = {
      join({ear::opening(), ear::start(p_1, p_2),
            ear::prompt(p_1, 'X'), ear::not_a_box("x"), ear::prompt(p_1, 'X'), "\n",
            ear::prompt(p_1, 'X'), ear::not_a_box("0"), ear::prompt(p_1, 'X'), "\n",
-           ear::prompt(p_1, 'X'), ear::not_a_box("999999..."), ear::prompt(p_1, 'X'), "\n",
+           ear::prompt(p_1, 'X'), ear::not_a_box("999..."), ear::prompt(p_1, 'X'), "\n",
            ear::prompt(p_1, 'X'), ear::move(p_1, 'X', 5),
            ear::prompt(p_2, 'O'), ear::taken('X', 5), ear::prompt(p_2, 'O'), "\n",
            ear::prompt(p_2, 'O'), ear::not_a_box("+"), ear::prompt(p_2, 'O'), "\n",
@@ -1099,7 +1099,7 @@ const OptionsGame accessible_games[] = {
      "?\nhelp me\nh\nabcdefghijkl\n\x01x\na\x7f\n+\n\0abc\na\0bc\nq\n"s,
      join({ear::opening(), ear::start(p_1, p_2),
            ear::prompt(p_1, 'X'), ear::not_a_box("?"), ear::prompt(p_1, 'X'), ear::not_a_box("help"),
-           ear::prompt(p_1, 'X'), ear::not_a_box("h"), ear::prompt(p_1, 'X'), ear::not_a_box("abcdef..."),
+           ear::prompt(p_1, 'X'), ear::not_a_box("h"), ear::prompt(p_1, 'X'), ear::not_a_box("abc..."),
            ear::prompt(p_1, 'X'), ear::not_a_box("?x"), ear::prompt(p_1, 'X'), ear::not_a_box("a?"),
            ear::prompt(p_1, 'X'), ear::not_a_box("+"), ear::prompt(p_1, 'X'), ear::not_a_box("?abc"),
            ear::prompt(p_1, 'X'), ear::not_a_box("a?bc"),
@@ -1107,7 +1107,7 @@ const OptionsGame accessible_games[] = {
      "", 0},
     // A word at the end of the input, shorter than the one refused before it.
     {"AShortWordAtTheEnd", {"--accessible"}, "abcdefghijklmnop\nxy",
-     join({ear::opening(), ear::start(p_1, p_2), ear::prompt(p_1, 'X'), ear::not_a_box("abcdef..."),
+     join({ear::opening(), ear::start(p_1, p_2), ear::prompt(p_1, 'X'), ear::not_a_box("abc..."),
            ear::prompt(p_1, 'X'), ear::not_a_box("xy"), ear::prompt(p_1, 'X'), "\n"}),
      ear::input_ended, 1},
     // A stray key after a move is refused as the mover's, before the next
