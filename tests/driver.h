@@ -96,6 +96,7 @@ struct Session {
     bool resume_in_background = false; // once stopped, continued there (bg), not brought to fg
     bool stop_ignored = false;         // started with Ctrl-Z (SIGTSTP) ignored
     int foreground_on = -1; // when set, a byte on it brings the running game to the foreground
+    int resume_on = -1;     // when set, a stopped game is continued only once a byte comes on it
     std::vector<std::string> through; // a command that runs the game (strace ...), if any
 };
 

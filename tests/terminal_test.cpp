@@ -26,6 +26,7 @@
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -751,6 +752,121 @@ TEST_P(AtATerminal, ShowsWhatItShould)
 
 INSTANTIATE_TEST_SUITE_P(Terminal, AtATerminal, testing::ValuesIn(all_cases()),
                          [](const auto &info) { return info.param.name; });
+
+// The modes of the terminal whose other side is `master`, as stty -g shows
+// them, read from the terminal's own side; false if they cannot be read.
+bool modes_of(int master, termios &modes)
+{
+    const char *name = ptsname(master);
+    const int fd = name == nullptr ? -1 : open(name, O_RDWR | O_NOCTTY);
+    const bool got = fd >= 0 && tcgetattr(fd, &modes) == 0;
+    if (fd >= 0)
+        close(fd);
+    return got;
+}
+
+// The modes as stty -g writes them.
+std::string stty(const termios &t)
+{
+    std::string s = std::to_string(t.c_iflag) + ":" + std::to_string(t.c_oflag) + ":" +
+                    std::to_string(t.c_cflag) + ":" + std::to_string(t.c_lflag);
+    for (const cc_t c : t.c_cc)
+        s += ":" + std::to_string(c);
+    return s;
+}
+
+// The modes a new terminal has, as the shell leaves them for the game.
+std::string new_terminals_modes()
+{
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    termios t{};
+    const bool got = master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0 &&
+                     modes_of(master, t);
+    if (master >= 0)
+        close(master);
+    return got ? stty(t) : "(no terminal)";
+}
+
+// Whether the terminal reads keys one at a time, as the game sets it: no line
+// collected, nothing echoed, and the keys that send signals and the line end
+// as they were.
+bool reads_keys(const termios &t)
+{
+    return (t.c_lflag & (ICANON | ECHO)) == 0 && (t.c_lflag & ISIG) != 0 &&
+           (t.c_iflag & ICRNL) != 0 && (t.c_oflag & OPOST) != 0;
+}
+
+// Where each key is an answer, the game reads the terminal a key at a time
+// while it plays, and leaves its modes as it found them (stty -g the same)
+// however the run ends, but SIGKILL: a win, a draw, q, n, Ctrl-D, Ctrl-C,
+// the signals that end a run, a crash; and while it is stopped by Ctrl-Z,
+// after which fg has it read keys again. The test's own shell puts no modes
+// back, as bash would.
+TEST_F(Terminal, TheTerminalsModesAreLeftAsFound)
+{
+    const std::string found = new_terminals_modes();
+    const std::string you = you_x.substr(1);
+    const struct {
+        const char *name;
+        std::vector<std::string> args;
+        std::string prompt;      // the first
+        std::vector<Step> steps; // from the first prompt on
+        int status;
+    } ways[] = {{"a win", {"--keys"}, "turn : ", {{"", "14253"}}, 0},
+                {"a draw", {"--keys"}, "turn : ", {{"", "123546879"}}, 0},
+                {"q", {"-cO", "-s1"}, you, {{"", "q"}}, 0},
+                {"n at the question", {"-g2"}, "turn : ", {{"", "14253"}, {asked, "n"}}, 0},
+                {"Ctrl-D", {"-cO", "-s1"}, you, {{"", "\x04"}}, 1},
+                {"Ctrl-C", {"-cO", "-s1"}, you, {{"", "\x03"}}, 128 + SIGINT},
+                {"SIGTERM", {"-g2"}, "turn : ", {{"", "", SIGTERM}}, 128 + SIGTERM},
+                {"SIGHUP", {"--accessible"}, "X: ", {{"", "", SIGHUP}}, 128 + SIGHUP},
+                {"SIGQUIT", {"-cX", "-s7"}, "turn [O] : ", {{"", "", SIGQUIT}}, 128 + SIGQUIT},
+                {"SIGPIPE", {"-cO", "-s1"}, you, {{"", "", SIGPIPE}}, 128 + SIGPIPE},
+                {"a crash (SIGSEGV)", {"-cO", "-s1"}, you, {{"", "", SIGSEGV}}, 128 + SIGSEGV}};
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        Session session = with(way.args);
+        session.prompt = way.prompt;
+        start(session);
+        termios t{};
+        ASSERT_TRUE(wait_for_prompt());
+        EXPECT_TRUE(modes_of(master, t) && reads_keys(t)) << stty(t);
+        for (const Step &step : way.steps) {
+            if (!step.wait.empty()) {
+                ASSERT_TRUE(wait_for_prompt(on_terminal(step.wait)));
+            }
+            type(step.keys);
+            if (step.signal != 0)
+                kill(-game, step.signal);
+        }
+        EXPECT_EQ(finish(), way.status) << visible(seen);
+        ASSERT_TRUE(modes_of(master, t));
+        EXPECT_EQ(stty(t), found);
+    }
+    // Ctrl-Z: the modes found while the game is stopped, its own once fg has
+    // brought it back.
+    int resume[2];
+    ASSERT_TRUE(make_pipe(resume));
+    Session session = with({"-cO", "-s1"});
+    session.prompt = you;
+    session.resume_on = resume[0];
+    start(session);
+    close(resume[0]);
+    ASSERT_TRUE(wait_for_prompt());
+    type("\x1a");
+    ASSERT_TRUE(wait_for_prompt(on_terminal(stopped_by(SIGTSTP))));
+    termios t{};
+    ASSERT_TRUE(modes_of(master, t));
+    EXPECT_EQ(stty(t), found) << "while stopped";
+    ASSERT_EQ(write(resume[1], "x", 1), 1);
+    close(resume[1]);
+    ASSERT_TRUE(wait_for_prompt());
+    EXPECT_TRUE(modes_of(master, t) && reads_keys(t)) << "after fg: " << stty(t);
+    type("q");
+    EXPECT_EQ(finish(), 0);
+    ASSERT_TRUE(modes_of(master, t));
+    EXPECT_EQ(stty(t), found) << "at the end";
+}
 
 // An end of input is final: a file that grows once the game has read to its
 // end, here during the computer's pause after the last number, is not read
