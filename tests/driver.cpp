@@ -432,6 +432,11 @@ namespace {
         _exit(126);
     if (session.nonblocking)
         fcntl(0, F_SETFL, O_NONBLOCK);
+    // The test's descriptors are not the shell's: a terminal the test hangs
+    // up, say, stays hung up. Those the shell reads from the test stay.
+    for (int other = 3; other < 1024; other++)
+        if (other != report && other != session.foreground_on && other != session.resume_on)
+            close(other);
     setenv("PATH", path.c_str(), 1);
     unsetenv("ACCESSIBLE");
     if (session.term != nullptr)

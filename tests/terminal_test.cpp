@@ -753,6 +753,25 @@ TEST_P(AtATerminal, ShowsWhatItShould)
 INSTANTIATE_TEST_SUITE_P(Terminal, AtATerminal, testing::ValuesIn(all_cases()),
                          [](const auto &info) { return info.param.name; });
 
+// Reads `fd` into `text` until it ends in `tail`, or for 10 s at most; false then.
+bool read_until(int fd, std::string &text, const std::string &tail)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (text.size() < tail.size() ||
+           text.compare(text.size() - tail.size(), tail.size(), tail) != 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd p = {fd, POLLIN, 0};
+        char buf[4096];
+        ssize_t n = 0;
+        if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) != 1 ||
+            (n = read(fd, buf, sizeof buf)) <= 0)
+            return false;
+        text.append(buf, static_cast<size_t>(n));
+    }
+    return true;
+}
+
 // The modes of the terminal whose other side is `master`, as stty -g shows
 // them, read from the terminal's own side; false if they cannot be read.
 bool modes_of(int master, termios &modes)
@@ -866,6 +885,32 @@ TEST_F(Terminal, TheTerminalsModesAreLeftAsFound)
     EXPECT_EQ(finish(), 0);
     ASSERT_TRUE(modes_of(master, t));
     EXPECT_EQ(stty(t), found) << "at the end";
+}
+
+// The same where the output fails: the game's screen a terminal of its own,
+// hung up as the game waits for a key on the terminal it reads.
+TEST_F(Terminal, TheTerminalsModesAreLeftAsFoundWhenTheOutputFails)
+{
+    const std::string found = new_terminals_modes();
+    const int screen = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(screen, 0);
+    fcntl(screen, F_SETFD, FD_CLOEXEC); // the test's alone, to hang it up
+    const char *name = grantpt(screen) == 0 && unlockpt(screen) == 0 ? ptsname(screen) : nullptr;
+    const int output = name == nullptr ? -1 : open(name, O_RDWR | O_NOCTTY);
+    ASSERT_GE(output, 0);
+    Session session = with({"-cO", "-s1"});
+    session.output = output;
+    start(session);
+    close(output);
+    std::string shown;
+    EXPECT_TRUE(read_until(screen, shown, you_x)) << visible(shown);
+    termios t{};
+    EXPECT_TRUE(modes_of(master, t) && reads_keys(t)) << stty(t);
+    close(screen); // hung up
+    type("5");
+    EXPECT_EQ(finish(), 2);
+    ASSERT_TRUE(modes_of(master, t));
+    EXPECT_EQ(stty(t), found);
 }
 
 // An end of input is final: a file that grows once the game has read to its
@@ -1461,24 +1506,6 @@ TEST_F(Terminal, KeysTypedAheadCountWhereNothingIsShown)
     }
 }
 
-// Reads `fd` into `text` until it ends in `tail`, or for 10 s at most; false then.
-bool read_until(int fd, std::string &text, const std::string &tail)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (text.size() < tail.size() ||
-           text.compare(text.size() - tail.size(), tail.size(), tail) != 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        pollfd p = {fd, POLLIN, 0};
-        char buf[4096];
-        ssize_t n = 0;
-        if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) != 1 ||
-            (n = read(fd, buf, sizeof buf)) <= 0)
-            return false;
-        text.append(buf, static_cast<size_t>(n));
-    }
-    return true;
-}
 
 // Keys typed at the terminal while the output goes to a pipe (tictactoe
 // --computer O | tee log) were typed by someone who sees the board through
