@@ -8,6 +8,7 @@
 #include "tictactoe.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <iostream>
 #include <new>
@@ -25,7 +26,10 @@ bool recap_key = false;      // b asks for the board
 bool take_back_key = false;  // u takes a move back
 bool empty_answered = false; // an empty line is answered, not read past
 bool strays_refused = false; // a stray word after a move is the mover's
-bool after_key = false;      // one by one, the last key answered: an Enter now is out of habit
+// One by one, when the last key that answered was read: an Enter within a
+// second of it is typed out of habit, and no answer.
+std::chrono::steady_clock::time_point key_read;
+bool after_key = false;
 
 // What a word means by its first key, at a prompt and at the question
 // between games: `box` where it is read as a number (refused unless it is 1
@@ -219,11 +223,13 @@ answer key_answer(bool question)
         }
         in->mark_used();
         const bool enter = n == 1 && word_typed[0] == '\n';
-        if (enter && after_key) {
+        const auto now = std::chrono::steady_clock::now();
+        if (enter && after_key && now - key_read < std::chrono::seconds(1)) {
             after_key = false;
             continue;
         }
         after_key = !enter;
+        key_read = now;
         echoed(word_typed, static_cast<long>(word_size));
         if (enter)
             return question ? answer::enter : answer::empty;

@@ -89,6 +89,13 @@ inline std::string move(side s, char, int box)
            ".\n";
 }
 
+// A move taken back, the box `box`, by the computer where `computer`.
+inline std::string taken_back(int box, bool computer = false)
+{
+    return "Took back " + std::string(computer ? "Computer " : "") + std::to_string(box) + " " +
+           place(box) + ".\n";
+}
+
 // An answer refused: what was typed, as much of it as fits, why, and the keys.
 inline std::string refused(const std::string &typed, const std::string &why)
 {

@@ -100,12 +100,14 @@ bool on_its_own_screen(const std::string &s)
 }
 
 // What is done at the terminal once it has shown, since the step before,
-// output that ends in `wait` (written as the game writes it, with line feeds):
-// `keys` typed, then `signal` sent to the game, if any.
+// output that ends in `wait` (written as the game writes it, with line feeds),
+// and `after` more milliseconds have passed: `keys` typed, then `signal` sent
+// to the game, if any.
 struct Step {
     std::string wait;
     std::string keys;
     int signal = 0;
+    int after = 0;
 };
 
 // A game at a terminal: how it is started, what is done as it goes, all that
@@ -218,7 +220,10 @@ protected:
     {
         start(c.session);
         for (const Step &s : c.steps) {
-            ASSERT_TRUE(wait_for_prompt(on_terminal(s.wait)));
+            if (!s.wait.empty()) {
+                ASSERT_TRUE(wait_for_prompt(on_terminal(s.wait)));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(s.after));
             if (!s.keys.empty())
                 type(s.keys);
             if (s.signal != 0)
@@ -462,8 +467,133 @@ Case long_lines_then_ctrl_z()
     return c;
 }
 
+// One key a move: the first of two games, each key typed at its prompt (with
+// an Enter out of habit after it, where `habit`), echoed with a line end
+// after it, and what follows it: the score, and the question, answered with
+// the game's `answer` to it.
+std::vector<Step> first_game_by_keys(bool habit)
+{
+    std::vector<Step> steps;
+    for (const char *key : {"1", "4", "2", "5", "3"})
+        steps.push_back({"turn : ", key + std::string(habit ? "\n" : "")});
+    return steps;
+}
+std::string first_of_two_by_keys()
+{
+    auto board = [](const char *grid) { return screen(grid, two_players, game_1) + help_keys; };
+    return join({enter,
+                 title,
+                 clear,
+                 board("123456789"),
+                 p1,
+                 "1\n",
+                 clear,
+                 board("X23456789"),
+                 p2,
+                 "4\n",
+                 clear,
+                 board("X23O56789"),
+                 p1,
+                 "2\n",
+                 clear,
+                 board("XX3O56789"),
+                 p2,
+                 "5\n",
+                 clear,
+                 board("XX3OO6789"),
+                 p1,
+                 "3\n",
+                 leave,
+                 screen("XXXOO6789", two_players, game_1),
+                 won_by(1, 'X'),
+                 "\n",
+                 after_first});
+}
+const std::string game_2_by_keys =
+    screen("123456789", two_players, "\tGame 2 of 2 - Player - 1: 1, Player - 2: 0, draws: 0\n") +
+    help_keys + p1;
+// The steps of a case, one after the other.
+std::vector<Step> then(std::vector<Step> first, const std::vector<Step> &next)
+{
+    first.insert(first.end(), next.begin(), next.end());
+    return first;
+}
+const std::string board_by_keys = screen("123456789") + help_keys;
+const std::string alone_by_keys = screen("123456789", computer_o) + help_keys;
+
 // clang-format off
 const Case cases[] = {
+    // Beyond the classic game each key is an answer, with no Enter: a box,
+    // Enter at the question (more than a second after the last key), q. An
+    // Enter typed out of habit, with its key, is no answer of its own, after
+    // the move that ends a game too: it does not answer the question.
+    {"OneKeyAMove", with({"--games=2"}),
+     then(first_game_by_keys(false), {{asked, "\n", 0, 1100}, {"turn : ", "q"}}),
+     join({first_of_two_by_keys(), "\n", enter, title, clear, game_2_by_keys, "q\n", leave,
+           game_2_by_keys, "q\n", stopped_after_1}), 0},
+    {"AnEnterOutOfHabit", with({"--games=2"}),
+     then(first_game_by_keys(true), {{asked, "\n", 0, 1100}, {"turn : ", "q\n"}}),
+     join({first_of_two_by_keys(), "\n", enter, title, clear, game_2_by_keys, "q\n", leave,
+           game_2_by_keys, "q\n", stopped_after_1}), 0},
+    // n, and q, at the question.
+    {"NByKeys", with({"--games=2"}), then(first_game_by_keys(false), {{asked, "n"}}),
+     join({first_of_two_by_keys(), "n\n", stopped_after_1}), 0},
+    // Enter alone, no key before it, gets the prompt again; a key that names
+    // no box is refused at once, the board still in view, and an Enter after
+    // it is out of habit; an arrow key's escape sequence is one key, refused
+    // once; Ctrl-D ends the input.
+    {"RefusedKeys", with({"--games=2"}),
+     {{"turn : ", "\n"}, {"turn : ", "x\n"}, {"turn : ", "\033[A"}, {"turn : ", "0"}, {"turn : ", "\x04"}},
+     join({enter, title, clear, screen("123456789", two_players, game_1), help_keys, p1, "\n",
+           p1.substr(1), "x\n", invalid, p1, "^[[A\n", invalid, p1, "0\n", invalid, p1, leave,
+           screen("123456789", two_players, game_1), help_keys, p1, "\n", p1.substr(1), "x\n", invalid,
+           p1, "^[[A\n", invalid, p1, "0\n", invalid, p1, "\n", input_ended}), 1},
+    // u takes the last move back, between two players, move by move to the
+    // start of the game, where it is refused.
+    {"TakeBackBetweenTwo", with({"--games=2"}),
+     {{"turn : ", "5"}, {"turn : ", "1"}, {"turn : ", "u"}, {"turn : ", "u"}, {"turn : ", "u"},
+      {"turn : ", "q"}},
+     join({enter, title, clear, screen("123456789", two_players, game_1), help_keys, p1, "5\n", clear,
+           screen("1234X6789", two_players, game_1), help_keys, p2, "1\n", clear,
+           screen("O234X6789", two_players, game_1), help_keys, p1, "u\n", clear,
+           screen("1234X6789", two_players, game_1), "\tTook back box 1\n", help_keys, p2, "u\n",
+           clear, screen("123456789", two_players, game_1), "\tTook back box 5\n", help_keys, p1,
+           "u\n", "Nothing to take back", p1, "q\n", leave, screen("123456789", two_players, game_1),
+           "\tTook back box 5\n", help_keys, p1, "u\n", "Nothing to take back", p1, "q\n",
+           stopped_typed}), 0},
+    // Against the computer, u takes back your move and its reply; the game
+    // then goes on as those moves give it (with 9 first, it takes 5); with
+    // nothing of yours yet, u is refused.
+    {"TakeBackAgainstTheComputer", with({"--computer=O", "--seed=1"}),
+     {{you_x.substr(1), "5"}, {"took box 3\n" + help_keys + you_x, "u"}, {you_x.substr(1), "9"},
+      {"took box 5\n" + help_keys + you_x, "q"}},
+     join({enter, title_alone, clear, alone_by_keys, you_x, "5\n", clear, screen("1234X6789", computer_o),
+           its_o, "3\n", clear, after_computer("12O4X6789", 'O', 3), help_keys, you_x, "u\n", clear,
+           screen("123456789", computer_o), "\tTook back your box 5 and its box 3\n", help_keys, you_x,
+           "9\n", clear, screen("12345678X", computer_o), its_o, "5\n", clear,
+           after_computer("1234O678X", 'O', 5), help_keys, you_x, "q\n", leave,
+           after_computer("1234O678X", 'O', 5), help_keys, you_x, "q\n", stopped_typed}), 0},
+    {"NothingToTakeBack", with({"--computer=X", "--seed=7"}),
+     {{you_o.substr(1), "u"}, {you_o.substr(1), "q"}},
+     join({enter, title_alone, clear, screen("123456789", computer_x), its_x, "9\n", clear,
+           after_computer("12345678X", 'X', 9), help_keys, you_o, "u\n", "Nothing to take back", you_o,
+           "q\n", leave, after_computer("12345678X", 'X', 9), help_keys, you_o, "u\n",
+           "Nothing to take back", you_o, "q\n", stopped_typed}), 0},
+    // Keys typed before the computer's move is shown are typed blind, those
+    // read with the move too: the 9 typed at once with the 5 is dropped.
+    {"KeysTypedBlindByKeys", with({"--computer=O", "--seed=1"}),
+     {{you_x.substr(1), "59"}, {"took box 3\n" + help_keys + you_x, "q"}},
+     join({enter, title_alone, clear, alone_by_keys, you_x, "5\n", clear, screen("1234X6789", computer_o),
+           its_o, "3\n", clear, after_computer("12O4X6789", 'O', 3), help_keys, you_x, "q\n", leave,
+           after_computer("12O4X6789", 'O', 3), help_keys, you_x, "q\n", stopped_typed}), 0},
+    // By ear, one key a move too: b says the board, u takes back.
+    {"ByEarOneKeyAMove", with({"--accessible"}),
+     {{"X: ", "5"}, {"O: ", "b"}, {"O: ", "u"}, {"X: ", "1"}, {"O: ", "q"}},
+     join({ear::opening(), ear::start(side::player_1, side::player_2), ear::prompt(side::player_1, 'X'),
+           "5\n", ear::move(side::player_1, 'X', 5), ear::prompt(side::player_2, 'O'), "b\n",
+           ear::board("1234X6789", side::player_1, side::player_2), ear::prompt(side::player_2, 'O'),
+           "u\n", ear::taken_back(5), ear::prompt(side::player_1, 'X'), "1\n",
+           ear::move(side::player_1, 'X', 1), ear::prompt(side::player_2, 'O'), "q\n", ear::stopped}), 0},
     // Ctrl-D on an empty line ends the game at once, with a message, not a
     // verdict. The run ends on the terminal's own screen, where the last board
     // and what the game wrote after it (not what the terminal echoed) stand
@@ -799,8 +929,8 @@ std::string new_terminals_modes()
 {
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
     termios t{};
-    const bool got = master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0 &&
-                     modes_of(master, t);
+    const bool got =
+        master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0 && modes_of(master, t);
     if (master >= 0)
         close(master);
     return got ? stty(t) : "(no terminal)";
@@ -1505,7 +1635,6 @@ TEST_F(Terminal, KeysTypedAheadCountWhereNothingIsShown)
         std::fclose(out);
     }
 }
-
 
 // Keys typed at the terminal while the output goes to a pipe (tictactoe
 // --computer O | tee log) were typed by someone who sees the board through

@@ -891,6 +891,24 @@ std::string you(int you, int it, int draws)
 // --alternate the sides take turns to play X, which moves first.
 // clang-format off
 const OptionsGame options_games[] = {
+    // u takes back your move and the computer's reply; the game then goes on
+    // as those moves give it: the same 5 gets the same reply, even from easy,
+    // which chooses at random. Between two players, it takes back one move;
+    // in the single game between two players, u is refused as any letter is.
+    {"TakeBackRepeatsTheGame", {"-cO", "-le", "-s3"}, "5\nu\n5\nq\n",
+     join({title_alone, screen("123456789", easy_o), you_x, screen("1234X6789", easy_o), its_o, "3\n",
+           after_computer("12O4X6789", 'O', 3, easy_o), you_x, screen("123456789", easy_o),
+           "\tTook back your box 5 and its box 3\n", you_x, screen("1234X6789", easy_o), its_o, "3\n",
+           after_computer("12O4X6789", 'O', 3, easy_o), you_x, stopped}),
+     "", 0},
+    {"TakeBackOneMove", {"-g2"}, "5\nundo\n1\nq\n",
+     join({title, screen("123456789", two_players, game_line(1, 2, two(0, 0, 0))), p1,
+           screen("1234X6789", two_players, game_line(1, 2, two(0, 0, 0))), p2,
+           screen("123456789", two_players, game_line(1, 2, two(0, 0, 0))), "\tTook back box 5\n", p1,
+           screen("X23456789", two_players, game_line(1, 2, two(0, 0, 0))), p2, stopped}),
+     "", 0},
+    {"NoTakeBackInTheClassicGame", {}, "5\nu\nq\n",
+     join({title, screen("123456789"), p1, screen("1234X6789"), p2, invalid, p2, stopped}), "", 0},
     {"HardWinsAfterARefusal", {"--computer=O", "--seed=42"}, "5\n9\n7\n6\n",
      hard_wins_after_a_refusal, "", 0},
     {"EasyLoses", {"-cO", "--level", "easy", "-s", "3"}, "1\n4\n2\n5\n3\n",
@@ -1104,6 +1122,19 @@ const OptionsGame accessible_games[] = {
            ear::prompt(p_1, 'X'), ear::not_a_box("+"), ear::prompt(p_1, 'X'), ear::not_a_box("?abc"),
            ear::prompt(p_1, 'X'), ear::not_a_box("a?bc"),
            ear::prompt(p_1, 'X'), ear::stopped}),
+     "", 0},
+    // u takes back the computer's reply and your move, each said.
+    {"TakeBackByEar", {"--accessible", "-cO", "-le", "-s3"}, "5\nu\n5\nq\n",
+     join({ear::opening("easy"), ear::start(person, machine), ear::prompt(person, 'X'),
+           ear::move(person, 'X', 5), ear::move(machine, 'O', 3), ear::prompt(person, 'X'),
+           ear::taken_back(3, true), ear::taken_back(5), ear::prompt(person, 'X'),
+           ear::move(person, 'X', 5), ear::move(machine, 'O', 3), ear::prompt(person, 'X'), ear::stopped}),
+     "", 0},
+    // With nothing of yours to take back, u is refused.
+    {"NothingToTakeBackByEar", {"--accessible", "-cX", "-s7"}, "undo\nq\n",
+     join({ear::opening("hard"), ear::start(machine, person), ear::move(machine, 'X', 9),
+           ear::prompt(person, 'O'), ear::refused("undo", "no move yet"), ear::prompt(person, 'O'),
+           ear::stopped}),
      "", 0},
     // A word at the end of the input, shorter than the one refused before it.
     {"AShortWordAtTheEnd", {"--accessible"}, "abcdefghijklmnop\nxy",
