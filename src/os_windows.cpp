@@ -42,8 +42,52 @@ void os_start()
     PeekConsoleInputA(GetStdHandle(STD_INPUT_HANDLE), &record, 1, &count);
 }
 
+// The console's input mode as the game found it, and whether keys are read
+// one at a time.
+static DWORD found_mode = 0;
+static std::atomic<bool> keys_on{false};
+
+// Reads the keys pressed at the console, as the bytes a terminal would send:
+// Enter a line feed, Ctrl-Z the end of input (Ctrl-D), a key that types no
+// character (an arrow, a function key) an escape sequence. msvcrt's _read
+// would hold each key back until the next.
+static long read_keys(char *buf, long size)
+{
+    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    long n = 0;
+    while (n == 0) {
+        INPUT_RECORD records[64];
+        DWORD count = 0;
+        if (!ReadConsoleInputA(in, records, 64, &count))
+            return -1;
+        for (DWORD i = 0; i < count; i++) {
+            const KEY_EVENT_RECORD &key = records[i].Event.KeyEvent;
+            if (records[i].EventType != KEY_EVENT || !key.bKeyDown)
+                continue;
+            const char c = key.uChar.AsciiChar == '\r'     ? '\n'
+                           : key.uChar.AsciiChar == '\x1a' ? '\x04'
+                                                           : key.uChar.AsciiChar;
+            const WORD v = key.wVirtualKeyCode;
+            const bool modifier = v == VK_SHIFT || v == VK_CONTROL || v == VK_MENU ||
+                                  v == VK_CAPITAL || v == VK_LWIN || v == VK_RWIN;
+            for (WORD r = 0; r < key.wRepeatCount && n + 3 <= size; r++) {
+                if (c != 0) {
+                    buf[n++] = c;
+                } else if (!modifier) {
+                    const char sequence[] = {'\033', '[', static_cast<char>('A' + v % 26)};
+                    for (const char b : sequence)
+                        buf[n++] = b;
+                }
+            }
+        }
+    }
+    return n;
+}
+
 long os_read(char *buf, long size)
 {
+    if (keys_on)
+        return read_keys(buf, size);
     chunk_at = input_on_disk ? _lseeki64(0, 0, SEEK_CUR) : -1;
     return _read(0, buf, static_cast<unsigned>(size));
 }
@@ -99,11 +143,14 @@ static std::atomic<WORD> default_attributes{0};
 static std::atomic<bool> painted{false};
 
 // Ctrl-C, Ctrl-Break and the window's closing end the game wherever it is: the
-// console's colours are put back first, then the system ends it as it would.
+// console's colours and input mode are put back first, then the system ends it
+// as it would.
 static BOOL WINAPI put_colours_back(DWORD)
 {
     if (painted)
         SetConsoleTextAttribute(GetStdHandle(STD_OUTPUT_HANDLE), default_attributes);
+    if (keys_on)
+        SetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), found_mode);
     return FALSE;
 }
 
@@ -122,6 +169,26 @@ void os_way_out(const char *, long) {} // the console's colours are put back by 
 int os_continued()
 {
     return 0;
+}
+
+void os_read_keys(bool on)
+{
+    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    if (keys_on == on || !os_input_is_terminal())
+        return;
+    if (on && GetConsoleMode(in, &found_mode) &&
+        SetConsoleMode(in, found_mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT)))
+        keys_on = true;
+    if (!on) {
+        FlushConsoleInputBuffer(in); // the keys still unread
+        SetConsoleMode(in, found_mode);
+        keys_on = false;
+    }
+}
+
+bool os_reading_keys()
+{
+    return keys_on;
 }
 
 bool os_input_is_terminal()

@@ -453,17 +453,47 @@ Session stop_ignored()
 
 // On a dumb terminal, 17 refused lines of 4,000 keys each (as long as a
 // terminal's line may be), then Ctrl-Z and fg: the prompt again.
-Case long_lines_then_ctrl_z()
+// By ear the same, at a terminal that has codes: the prompt again.
+Case long_lines_then_ctrl_z(bool by_ear)
 {
-    Case c{"CtrlZOnDumbAfterLongLines", with({}, "dumb"), {}, join({title, back_at_1}), 0};
+    const std::string prompt = by_ear ? ear::prompt(side::player_1, 'X') : p1.substr(1);
+    Case c =
+        by_ear
+            ? Case{"CtrlZByEarAfterLongLines",
+                   with({"--accessible", "--keys=never"}),
+                   {},
+                   join({ear::opening(), ear::start(side::player_1, side::player_2), prompt}),
+                   0}
+            : Case{"CtrlZOnDumbAfterLongLines", with({}, "dumb"), {}, join({title, back_at_1}), 0};
     const std::string line = std::string(4000, 'x') + "\n";
     for (int i = 0; i < 17; i++) {
-        c.steps.push_back({"turn : ", line});
-        c.shown += join({line, invalid, p1});
+        c.steps.push_back({by_ear ? "X: " : "turn : ", line});
+        c.shown += join({line, by_ear ? ear::not_a_box("xxx...") + prompt : invalid + p1});
     }
+    c.steps.push_back({by_ear ? "X: " : "turn : ", "\x1a"});
+    c.steps.push_back({stopped_by(SIGTSTP) + prompt, "q\n"});
+    c.shown +=
+        join({"^Z", stopped_by(SIGTSTP), prompt, "q\n", by_ear ? ear::stopped : stopped_typed});
+    return c;
+}
+
+// At a terminal with an alternate screen, more than 64 KB shown since its
+// board (2,000 refused answers): a stop shows it again, and q writes it back,
+// its first 64 KB, as the terminal showed them.
+Case more_than_the_screen_keeps()
+{
+    Case c{"CtrlZAfterMoreThanTheScreenKeeps", {}, {}, join({enter, title, clear}), 0};
+    std::string kept = back_at_1;
+    for (int i = 0; i < 2000; i++) {
+        c.steps.push_back({"turn : ", "z\n"});
+        kept += join({"z\n", invalid, p1});
+    }
+    c.shown += kept;
+    kept.resize(65536);
     c.steps.push_back({"turn : ", "\x1a"});
-    c.steps.push_back({stopped_by(SIGTSTP) + p1.substr(1), "q\n"});
-    c.shown += join({"^Z", stopped_by(SIGTSTP), p1.substr(1), "q\n", stopped_typed});
+    c.steps.push_back({stopped_by(SIGTSTP) + enter + clear + kept, "q\n"});
+    c.shown += join({"^Z", leave, stopped_by(SIGTSTP), enter, clear, kept, "q\n", leave, kept, "\n",
+                     stopped_typed});
     return c;
 }
 
@@ -703,7 +733,7 @@ const Case cases[] = {
            leave, screen("1234X6789"), p2, "q\n", stopped_typed}), 0},
     // The screen written back on the terminal's own once the game is left
     // shows the answers typed at its prompts, control keys as the terminal
-    // echoed them.
+    // echoed them (a DEL typed after Ctrl-V as ^?), other letters as typed.
     {"TheAnswersStayOnTheScreen", with({"--computer=O", "--seed=42", "--keys=never"}),
      {{you_x.substr(1), "b\n"}, {you_x.substr(1), "quit\n"}},
      join({enter, title_alone, clear, screen("123456789", computer_o), help, you_x, "b\n", invalid,
@@ -711,9 +741,11 @@ const Case cases[] = {
            you_x, "quit\n", stopped_typed}), 0},
     {"ATabTypedStaysATab", {}, {{"turn : ", "\tq\n"}},
      join({enter, title, clear, back_at_1, "\tq\n", leave, back_at_1, "\tq\n", stopped_typed}), 0},
-    {"ControlKeysAsTheTerminalShowsThem", {}, {{"turn : ", "\x1b[A\n"}, {"turn : ", "q\n"}},
-     join({enter, title, clear, back_at_1, "^[[A\n", invalid, p1, "q\n", leave, back_at_1,
-           "^[[A\n", invalid, p1, "q\n", stopped_typed}), 0},
+    {"ControlKeysAsTheTerminalShowsThem", {},
+     {{"turn : ", "\x1b[A\n"}, {"turn : ", "\xc3\xa9\n"}, {"turn : ", "\x16\x7f\n"}, {"turn : ", "q\n"}},
+     join({enter, title, clear, back_at_1, "^[[A\n", invalid, p1, "\xc3\xa9\n", invalid, p1, "^\b^?\n",
+           invalid, p1, "q\n", leave, back_at_1, "^[[A\n", invalid, p1, "\xc3\xa9\n", invalid, p1,
+           "^?\n", invalid, p1, "q\n", stopped_typed}), 0},
     // Ctrl-D after keys ends the answer as Enter does, and each reply then
     // starts on a line of its own: the last move, the q at the question, a
     // move, the q at a prompt.
@@ -823,7 +855,15 @@ const Case cases[] = {
            stopped_by(SIGTSTP), p2.substr(1), "q\n", stopped_typed}), 0},
     // After more typed keys than the game keeps of a screen (refused lines
     // of 64 KB and more in all), still only the line it waits on.
-    long_lines_then_ctrl_z(),
+    long_lines_then_ctrl_z(false),
+    long_lines_then_ctrl_z(true),
+    more_than_the_screen_keeps(),
+    // By ear, after an answer, the prompt again.
+    {"CtrlZByEarAfterAnAnswer", with({"--accessible", "--keys=never"}),
+     {{"X: ", "5\n"}, {"O: ", "\x1a"}, {stopped_by(SIGTSTP) + ear::prompt(side::player_2, 'O'), "q\n"}},
+     join({ear::opening(), ear::start(side::player_1, side::player_2), ear::prompt(side::player_1, 'X'),
+           "5\n", ear::move(side::player_1, 'X', 5), ear::prompt(side::player_2, 'O'), "^Z",
+           stopped_by(SIGTSTP), ear::prompt(side::player_2, 'O'), "q\n", ear::stopped}), 0},
     // At the question between games, on the terminal's own screen, the question again.
     {"CtrlZAtTheQuestion", with({"--games=2", "--keys=never"}),
      {{"turn : ", first_game_won}, {asked, "\x1a"}, {stopped_by(SIGTSTP) + question(2, 2), "q\n"}},
@@ -1039,6 +1079,8 @@ TEST_F(Terminal, TheTerminalsModesAreLeftAsFoundWhenTheOutputFails)
     close(screen); // hung up
     type("5");
     EXPECT_EQ(finish(), 2);
+    EXPECT_NE(seen.find("cannot write to standard output: Input/output error"), std::string::npos)
+        << visible(seen);
     ASSERT_TRUE(modes_of(master, t));
     EXPECT_EQ(stty(t), found);
 }
@@ -1504,11 +1546,12 @@ TEST_F(Terminal, EachKindOfTerminal)
     const struct {
         const char *term;
         bool alternate, cleared, coloured;
-    } terms[] = {
-        {"xterm", true, true, true},  {"", false, true, true},      {"linux", false, true, true},
-        {"vt52", false, true, true},  {"vt100", false, true, true}, {"vt102", false, true, true},
-        {"vt220", false, true, true}, {"ansi", false, true, true},  {"cons25", false, true, true},
-        {nullptr, false, true, true}, {"dumb", false, false, false}};
+    } terms[] = {{"xterm", true, true, true},   {"", false, true, true},
+                 {"linux", false, true, true},  {"vt52", false, true, true},
+                 {"vt100", false, true, true},  {"vt102", false, true, true},
+                 {"vt220", false, true, true},  {"ansi", false, true, true},
+                 {"cons25", false, true, true}, {"dumb-emacs-ansi", true, true, true},
+                 {nullptr, false, true, true},  {"dumb", false, false, false}};
     for (const auto &t : terms) {
         SCOPED_TRACE(t.term == nullptr ? "TERM unset" : "TERM=" + std::string(t.term));
         Session session = with({"-cO", "-s1"}, t.term);
