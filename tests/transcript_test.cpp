@@ -504,6 +504,10 @@ TEST(FileInput, EachRunLeavesTheRestForTheNext)
         const Outcome r = run_game("", setup);
         EXPECT_PRED_FORMAT2(same, x_wins_top_row, r.out);
         EXPECT_EQ(r.status, 0);
+        // A run that reads nothing leaves the file where it found it.
+        setup.args = {"--version"};
+        EXPECT_EQ(run_game("", setup).status, 0);
+        setup.args.clear();
     }
     EXPECT_EQ(rest_of(file), "\nthe rest\n");
     std::fclose(file);

@@ -48,15 +48,16 @@ hung() {
 }
 
 # twice: a file of two games for two runs, one after the other: each run leaves
-# the file just after the last number it used, for the next.
+# the file just after the last number it used, for the next, and a run between
+# them that reads nothing (--version) leaves it where it found it.
 twice() {
     printf '1 4 2 5 3\n1 2 3 5 4 6 8 7 9\n' >"$work/two"
-    { timeout -k 1 10 "$native"; echo "status $?"; timeout -k 1 10 "$native"
-      echo "status $?"; } <"$work/two" >"$work/native" 2>&1
+    { timeout -k 1 10 "$native"; echo "status $?"; timeout -k 1 10 "$native" --version >/dev/null
+      timeout -k 1 10 "$native"; echo "status $?"; } <"$work/two" >"$work/native" 2>&1
     # Into a file, not a pipe: the wineserver and wine's services, if these
     # runs start them, keep their standard error open long after.
-    { timeout -k 5 30 "$wine" "$exe"; echo "status $?"; timeout -k 5 30 "$wine" "$exe"
-      echo "status $?"; } <"$work/two" >"$work/both" 2>&1
+    { timeout -k 5 30 "$wine" "$exe"; echo "status $?"; timeout -k 5 30 "$wine" "$exe" --version >/dev/null
+      timeout -k 5 30 "$wine" "$exe"; echo "status $?"; } <"$work/two" >"$work/both" 2>&1
     tr -d '\r' <"$work/both" >"$work/wine"
     if cmp -s "$work/native" "$work/wine"; then
         printf 'ok     %-40s\n' "two runs from one file"
