@@ -430,6 +430,10 @@ namespace {
     // Standard error stays the terminal, where the shell writes too.
     if (session.output >= 0 && dup2(session.output, 1) < 0)
         _exit(126);
+    if (const int tty = session.dev_tty ? open("/dev/tty", O_RDWR) : -1; tty >= 0) {
+        dup2(tty, 1);
+        close(tty);
+    }
     if (session.nonblocking)
         fcntl(0, F_SETFL, O_NONBLOCK);
     // The test's descriptors are not the shell's: a terminal the test hangs

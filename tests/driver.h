@@ -97,6 +97,7 @@ struct Session {
     bool stop_ignored = false;         // started with Ctrl-Z (SIGTSTP) ignored
     int foreground_on = -1; // when set, a byte on it brings the running game to the foreground
     int resume_on = -1;     // when set, a stopped game is continued only once a byte comes on it
+    bool dev_tty = false;   // its standard output the terminal opened again as /dev/tty
     std::vector<std::string> through; // a command that runs the game (strace ...), if any
 };
 

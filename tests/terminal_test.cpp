@@ -551,6 +551,14 @@ std::vector<Step> then(std::vector<Step> first, const std::vector<Step> &next)
 const std::string board_by_keys = screen("123456789") + help_keys;
 const std::string alone_by_keys = screen("123456789", computer_o) + help_keys;
 
+// A session whose standard output is the terminal opened as /dev/tty.
+Session through_dev_tty(const std::vector<std::string> &args)
+{
+    Session s = with(args);
+    s.dev_tty = true;
+    return s;
+}
+
 // clang-format off
 const Case cases[] = {
     // Beyond the classic game each key is an answer, with no Enter: a box,
@@ -612,6 +620,13 @@ const Case cases[] = {
     // Keys typed before the computer's move is shown are typed blind, those
     // read with the move too: the 9 typed at once with the 5 is dropped.
     {"KeysTypedBlindByKeys", with({"--computer=O", "--seed=1"}),
+     {{you_x.substr(1), "59"}, {"took box 3\n" + help_keys + you_x, "q"}},
+     join({enter, title_alone, clear, alone_by_keys, you_x, "5\n", clear, screen("1234X6789", computer_o),
+           its_o, "3\n", clear, after_computer("12O4X6789", 'O', 3), help_keys, you_x, "q\n", leave,
+           after_computer("12O4X6789", 'O', 3), help_keys, you_x, "q\n", stopped_typed}), 0},
+    // The same where the terminal is opened as /dev/tty, on the file system
+    // of /dev/null: no null device, but a terminal where keys are dropped.
+    {"KeysTypedBlindThroughDevTty", through_dev_tty({"--computer=O", "--seed=1"}),
      {{you_x.substr(1), "59"}, {"took box 3\n" + help_keys + you_x, "q"}},
      join({enter, title_alone, clear, alone_by_keys, you_x, "5\n", clear, screen("1234X6789", computer_o),
            its_o, "3\n", clear, after_computer("12O4X6789", 'O', 3), help_keys, you_x, "q\n", leave,
@@ -1083,6 +1098,30 @@ TEST_F(Terminal, TheTerminalsModesAreLeftAsFoundWhenTheOutputFails)
         << visible(seen);
     ASSERT_TRUE(modes_of(master, t));
     EXPECT_EQ(stty(t), found);
+}
+
+// A continue while the game waits for its moves from a pipe left non-blocking
+// wakes the wait, which shows the screen again and waits on.
+TEST_F(Terminal, AContinueWhileAPipeIsWaitedFor)
+{
+    int moves[2];
+    ASSERT_TRUE(make_pipe(moves));
+    Session session;
+    session.input = moves[0];
+    session.nonblocking = true;
+    start(session);
+    close(moves[0]);
+    ASSERT_TRUE(wait_for_prompt());
+    kill(-game, SIGCONT);
+    ASSERT_TRUE(wait_for_prompt(on_terminal(clear + back_at_1)));
+    ASSERT_EQ(write(moves[1], "5\nq\n", 4), 4);
+    close(moves[1]);
+    EXPECT_EQ(finish(), 0);
+    EXPECT_PRED_FORMAT2(
+        same,
+        on_terminal(join({enter, title, clear, back_at_1, clear, back_at_1, clear,
+                          screen("1234X6789"), p2, leave, screen("1234X6789"), p2, stopped})),
+        seen);
 }
 
 // An end of input is final: a file that grows once the game has read to its
