@@ -1201,6 +1201,61 @@ TEST_F(Terminal, ASignalLeavesTheRestOfAFile)
     }
 }
 
+// Fills the terminal's output with bytes its other side does not read, until
+// it takes no more: the game's next write waits, as for a reader that has
+// stopped reading.
+void fill_output(int master)
+{
+    const char *name = ptsname(master);
+    const int fd = name == nullptr ? -1 : open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    // The terminal moves what it holds on to its other side's buffer a moment
+    // later, making room again: full once a while brings no more room.
+    const std::string x(4096, 'x');
+    for (int still = 0; still < 5; still++) {
+        while (write(fd, x.data(), x.size()) > 0)
+            still = 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    close(fd);
+}
+
+// A signal that ends the game while nobody reads its terminal hands the input
+// back at once, then waits a second for the codes that give the terminal
+// back, no more and no less, and ends the run: here at the computer's pause,
+// with the game's moves from a file, and killed during that second.
+TEST_F(Terminal, ASignalAtATerminalNobodyReadsWaitsASecond)
+{
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "killed during the second" : "left to end");
+        FILE *moves = file_of("5\n9\n7\n");
+        ASSERT_NE(moves, nullptr);
+        Session session = with({"--computer=O", "--seed=42"});
+        session.input = fileno(moves);
+        start(session);
+        ASSERT_TRUE(wait_for_prompt(its_o.substr(1) + "7\r\n")); // shown for a moment
+        fill_output(master);
+        const auto sent = std::chrono::steady_clock::now();
+        kill(-game, SIGTERM);
+        if (killed) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            kill(-game, SIGKILL);
+        }
+        // Its end, seen without reading the terminal, which would make room.
+        while (kill(game, 0) == 0 &&
+               std::chrono::steady_clock::now() - sent < std::chrono::seconds(5))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const auto took = std::chrono::steady_clock::now() - sent;
+        EXPECT_EQ(finish(), 128 + (killed ? SIGKILL : SIGTERM));
+        if (!killed) {
+            EXPECT_GE(took, std::chrono::milliseconds(900));
+            EXPECT_LT(took, std::chrono::milliseconds(2500));
+        }
+        EXPECT_EQ(lseek(fileno(moves), 0, SEEK_CUR), 1) << "the input not handed back";
+        std::fclose(moves);
+    }
+}
+
 // Everything shown between two waits (a read, the computer's pause) leaves
 // in one write: strace shows a read or a pause before each write of a game
 // against the computer played to its end, colours and all.
