@@ -1675,9 +1675,8 @@ TEST_F(Terminal, ASignalLeavesNoColourOn)
         FILE *moves = file_of("5 q\n");
         ASSERT_NE(moves, nullptr);
         Session session = with({"--computer=O", "--seed=42", "--color=always"}, "linux");
-        session.through = {
-            "strace", "-qq",         "-o", "/dev/null",
-            "-e",     "trace=write", "-e", "inject=write:signal=INT:when=" + std::to_string(n)};
+        session.through = strace_of({"-o", "/dev/null", "-e", "trace=write", "-e",
+                                     "inject=write:signal=INT:when=" + std::to_string(n)});
         session.input = fileno(moves);
         start(session);
         const int status = finish();

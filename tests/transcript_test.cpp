@@ -439,7 +439,9 @@ TEST(UnreadableInput, IsNamed)
     lseek(fd, 0, SEEK_SET);
     Launch setup;
     setup.input_fd = fd;
-    setup.through = {"strace",
+    setup.through = {"env",
+                     "ASAN_OPTIONS=detect_leaks=0",
+                     "strace",
                      "-f",
                      "-qq",
                      "-o",
