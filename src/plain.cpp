@@ -211,7 +211,8 @@ void prompt()
 void refused(std::string_view typed, const char *why)
 {
     const char keys[] = ". 1 to 9, b, u or q.\n";
-    const int room = cells - 3 - 2 - static_cast<int>(std::strlen(why)) - (sizeof keys - 2);
+    const int room =
+        cells - 3 - 2 - static_cast<int>(std::strlen(why)) - static_cast<int>(sizeof keys - 2);
     say_typed(std::cout, typed, room);
     std::cout << ": " << why << keys;
 }
