@@ -200,6 +200,8 @@ Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt, cons
             continue;
         if (fds[0].revents != 0) {
             drain(from_out, r.out);
+            if (setup.read_slowly) // so that the pipe is seldom empty, and writes fall short
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             if (!setup.leave_after.empty() && from_out >= 0 &&
                 r.out.find(setup.leave_after) != std::string::npos) {
                 close(from_out); // as `| head` does

@@ -29,8 +29,9 @@ struct Launch {
     std::vector<std::string> args; // the command line after the program's name
     Keyboard keyboard = Keyboard::pipe;
     Output screen = Output::pipe;
-    int input_fd = -1;       // when set, the game's standard input instead (a file of the test's)
-    std::string leave_after; // when set, the test stops reading once the game has shown it
+    int input_fd = -1;        // when set, the game's standard input instead (a file of the test's)
+    std::string leave_after;  // when set, the test stops reading once the game has shown it
+    bool read_slowly = false; // the test reads the game's output a little at a time
     std::vector<std::string> through; // a command that runs the game (strace ...), if any
     bool hangup_ignored = false;      // the game starts with SIGHUP ignored, as under nohup
     bool broken_pipe_ignored = false; // and with SIGPIPE ignored: a write to a reader gone fails

@@ -367,19 +367,23 @@ TEST(NonBlocking, InputWaitedFor)
 
 TEST(NonBlocking, OutputWaitedFor)
 {
-    const int refusals = 200000;
-    std::string junk, want = title + screen("123456789");
-    for (int i = 0; i < refusals; i++) {
-        junk += "no\n";
-        want += p1 + invalid;
+    for (const bool slowly : {false, true}) { // slowly: the writes fall short
+        SCOPED_TRACE(slowly ? "read slowly" : "read at once");
+        const int refusals = slowly ? 30000 : 200000;
+        std::string junk, want = title + screen("123456789");
+        for (int i = 0; i < refusals; i++) {
+            junk += "no\n";
+            want += p1 + invalid;
+        }
+        Launch setup;
+        setup.screen = Output::nonblocking_pipe;
+        setup.read_slowly = slowly;
+        const Outcome r = run_game(junk + "1\n4\n2\n5\n3\n", setup);
+        EXPECT_FALSE(r.hung);
+        EXPECT_PRED_FORMAT2(same, want + top_row_moves, r.out);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.status, 0);
     }
-    Launch setup;
-    setup.screen = Output::nonblocking_pipe;
-    const Outcome r = run_game(junk + "1\n4\n2\n5\n3\n", setup);
-    EXPECT_FALSE(r.hung);
-    EXPECT_PRED_FORMAT2(same, want + top_row_moves, r.out);
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.status, 0);
 }
 
 // Whether a socket whose peer closed with data left unread reports the reset,
