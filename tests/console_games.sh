@@ -32,7 +32,9 @@
 # Command Prompt it does not, and a wrong command line there points to README.txt,
 # since no one can type --help in it. At a Windows console, Ctrl-Z then Enter at
 # the question between games ends the run, and at the window's closing question
-# a Ctrl-Z after other keys is no end: Enter closes the window. Under wine, the usual games run
+# a Ctrl-Z after other keys is no end: Enter closes the window; and the marks
+# are painted as its cells show them, read by tests/console_cells.cpp (--cells)
+# in the same console right after the game. Under wine, the usual games run
 # through "cmd /c", and the rest bare. Where wine64 runs a
 # 32-bit game through an emulated loader (--shared-console), wine64 stays in
 # the console beside the game, so no console is the game's alone: the cases of
@@ -48,18 +50,18 @@
 # and with it the games, by SIGKILL, and a watcher in a session of its own does
 # the same should the script be killed, or the case overrun by 5 s. A run of
 # several cases stops at the first that fails.
-# Usage: tests/console_games.sh [--shared-console] [--wine WINE] GAME [CASE...]
+# Usage: tests/console_games.sh [--shared-console] [--wine WINE [--cells CELLS]] GAME [CASE...]
 #        tests/console_games.sh [--shared-console] [--wine WINE] --list
 # with no CASE, every case of the kind, in turn; --list names them, one a line.
 # For example:
 #        tests/console_games.sh build/tictactoe
 #        tests/console_games.sh build/tictactoe colours own_screen
-#        tests/console_games.sh --wine /usr/lib/wine/wine64 build-win64/tictactoe.exe
-#        tests/console_games.sh --shared-console --wine WINE build-win32/tictactoe.exe
+#        tests/console_games.sh --wine /usr/lib/wine/wine64 --cells build-win64/tests/console_cells.exe build-win64/tictactoe.exe
+#        tests/console_games.sh --shared-console --wine WINE --cells CELLS build-win32/tictactoe.exe
 # (the Windows games need their prefix's wineserver running, as ctest's fixture
 # starts it: run them as ctest --preset win64 -R wine_console/NAME).
 set -uo pipefail
-wine= shared_console=
+wine= shared_console= cells=
 if [ "${1:-}" = --shared-console ]; then
     shared_console=1
     shift
@@ -67,8 +69,12 @@ fi
 if [ "${1:-}" = --wine ] && [ $# -ge 2 ]; then
     wine=$2
     shift 2
+    if [ "${1:-}" = --cells ] && [ $# -ge 2 ]; then
+        cells=$2
+        shift 2
+    fi
 fi
-usage="usage: $0 [--shared-console] [--wine WINE] GAME [CASE...] | --list"
+usage="usage: $0 [--shared-console] [--wine WINE [--cells CELLS]] GAME [CASE...] | --list"
 [ $# -ge 1 ] || { echo "$usage" >&2; exit 2; }
 game=$1
 shift
@@ -393,17 +399,22 @@ $last"
 }
 
 # colours HOW: alone, the marks are red and cyan in the grid and the legend,
-# and the completed line in reverse video on the final grid, as the terminal
-# keeps them (tmux writes them out again as codes of its own; wine's console
-# shows no reverse video); with NO_COLOR set, --color=never or, natively,
-# TERM=dumb, nothing is coloured.
+# and the completed line in reverse video on the final grid; with NO_COLOR
+# set, --color=never or, natively, TERM=dumb, nothing is coloured. Natively,
+# as the terminal keeps them (tmux writes them out again as codes of its own);
+# at a Windows console, as its cells hold them (console_cells, run in the same
+# console right after the game, since wine's console shows no reverse video).
 colours() {
-    local how=$1 env options codes wanted='31 36 7'
-    [ "$how" = native ] || wanted='31 36'
+    local how=$1 env options cells_out= codes
     for env in 'NO_COLOR=' 'NO_COLOR=1' 'NO_COLOR= TERM=dumb' 'NO_COLOR= --color=never'; do
         options='--computer X --seed 7'
         [[ $env != *--color* ]] || options+=' --color=never'
-        [ "$how" = native ] || [[ $env != *dumb* ]] || continue
+        if [ "$how" != native ]; then
+            [[ $env != *dumb* ]] || continue
+            [ -n "$cells" ] || fail "colours ($how): no program to read the console's cells (--cells)"
+            cells_out=$(mktemp)
+            options+=" '&' $(printf %q "$(windows_path "$cells")") '>' $(printf %q "$(windows_path "$cells_out")")"
+        fi
         launch "$how" "$options" "${env% --color=never}"
         # Each move only once the screen shows the board it answers: a key typed
         # while the computer's move is shown would be dropped.
@@ -412,10 +423,16 @@ colours() {
         wait_for "$(printf '%s\n' 'Computer[X]tookbox3' "$help" 'Yourturn[O]:')" 3
         tmux send-keys -t game 2 Enter
         wait_for 'PROMPT>' 1
+        if [ "$how" != native ]; then
+            console_colours "$env" "$(tmux capture-pane -p -t game)" "$cells_out"
+            end_session
+            rm -f "$cells_out"
+            continue
+        fi
         codes=$(tmux capture-pane -e -p -t game -S - | grep -o -E $'\e\\[[0-9;]*m' | sort -u | tr '\n' ' ')
         end_session
         if [ "$env" = 'NO_COLOR=' ]; then
-            for want in $wanted; do
+            for want in 31 36 7; do
                 [[ " $codes" =~ \[([0-9]+\;)*$want[\;m] ]] ||
                     fail "colours ($how): no code $want among: $(printf %q "$codes")"
             done
@@ -424,6 +441,55 @@ colours() {
         fi
     done
     echo "ok     colours, and none when turned off ($how)"
+}
+
+# windows_path PATH: the absolute PATH as wine names it on its drive Z:.
+windows_path() {
+    local path
+    path=$(realpath -m "$1")
+    printf 'Z:%s' "${path//\//\\}"
+}
+
+# console_colours ENV SCREEN CELLS: checks the final board of colours' game,
+# OO X / 45X / 78X, won in the right column, in the console's cells listed in
+# the file CELLS, whose grid rows the SCREEN shows. With ENV NO_COLOR= each X
+# of the grid is red and each O cyan (FOREGROUND_RED, FOREGROUND_GREEN and
+# FOREGROUND_BLUE) on the console's own background, and the line's three
+# cells, and they alone, in reverse video (COMMON_LVB_REVERSE_VIDEO); else
+# no X or O anywhere on the screen has other attributes than the console's.
+console_colours() {
+    local env=$1 screen=$2 file=$3 normal box mark attributes want found=
+    sed -i 's/\r$//' "$file" # written in text mode
+    [[ $(head -n 1 "$file") =~ ^attributes\ ([0-9a-f]{4})$ ]] ||
+        fail "colours (cmd, $env): console_cells wrote: $(head -c 300 "$file")"
+    normal=$((16#${BASH_REMATCH[1]}))
+    # Each cell of the file as BOX MARK ATTRIBUTES, the grid's boxes numbered
+    # from the columns of the three cells on each grid row of the screen, 0
+    # for a cell outside the grid.
+    while read -r box mark attributes; do
+        attributes=$((16#$attributes))
+        if [ "$env" != 'NO_COLOR=' ]; then
+            [ "$attributes" = "$normal" ] || found+="$mark painted $(printf %04x "$attributes") "
+            continue
+        fi
+        [ "$box" != 0 ] || continue
+        want=0x3 # FOREGROUND_GREEN | FOREGROUND_BLUE
+        [ "$mark" != X ] || want=0x4 # FOREGROUND_RED
+        want=$(((normal & 0xf0) | want | (box % 3 == 0 ? 0x4000 : 0)))
+        found+="$box $mark "
+        [ "$attributes" = "$want" ] || found+="painted $(printf %04x "$attributes"), not $(printf %04x "$want") "
+    done < <(awk 'NR == FNR { if ($0 ~ /^ *[1-9XO] +\| +[1-9XO] +\| +[1-9XO] *$/) {
+                                  row = FNR - 1; rows++; n = 0
+                                  for (c = 1; c <= length($0); c++)
+                                      if (substr($0, c, 1) ~ /[1-9XO]/) box[row, c - 1] = 3 * (rows - 1) + ++n
+                              }
+                              next }
+                  FNR > 1 { print (($1, $2) in box) ? box[$1, $2] : 0, $3, $4 }' <(printf '%s\n' "$screen") "$file")
+    if [ "$env" != 'NO_COLOR=' ]; then
+        [ -z "$found" ] || fail "colours (cmd, $env): coloured anyway: $found"
+    elif [ "$found" != '1 O 2 O 3 X 6 X 9 X ' ]; then
+        fail "colours (cmd): not a red X and a cyan O in each cell, the line 3 6 9 alone in reverse video: $found"
+    fi
 }
 
 # own_screen: natively, a line written before the game stays on the shell's
