@@ -14,8 +14,10 @@
 #   video, unless NO_COLOR, --color=never or TERM=dumb says otherwise;
 # - at a POSIX terminal, Ctrl-C and Ctrl-Z show the shell's own screen, and fg
 #   the game's again;
-# - a computer's move stays on the screen, below its board, for a moment, and
-#   the next board names the computer's mark and says where it went;
+# - the board after a computer's move names the computer's mark and says
+#   where it went (the move itself, shown at its prompt for 0.8 s, is not
+#   waited for: so short a screen cannot be caught for certain on a busy
+#   machine; the terminal tests check it and its pause byte by byte);
 # - the verdict stands on the final grid's screen, and the shell's prompt on the
 #   line after it;
 # - the scrollback keeps no old board;
@@ -39,10 +41,6 @@
 # 32-bit game through an emulated loader (--shared-console), wine64 stays in
 # the console beside the game, so no console is the game's alone: the cases of
 # a window of its own are left out, and said to be.
-# The computer's move, shown at its prompt for a moment, is not waited for: 0.8 s
-# is too short to be caught for certain on a busy machine. The next screen,
-# which names it, stays until the person types, and the terminal tests check
-# the moment and its pause byte by byte.
 # Each case runs on its own: a tmux server of its own, and a deadline of 60 s,
 # well inside the 120 s TIMEOUT of its ctest test. A case stops at the first
 # screen that is not as it should be once the screen has shown something else
