@@ -576,6 +576,7 @@ play_case() {
             "tictactoe:unexpectedargument'C:\\games.txt';README.txt(\"Options\")tellshowtoaddoptionstoashortcut" \
             'C:\games.txt' ;;
     window_ctrl_z) window "Ctrl-Z in a window of its own" C-z 'tictactoe:inputendedbeforethegamewasover' ;;
+    *) fail "no case $1 is played here" ;;
     esac
 }
 
