@@ -14,8 +14,10 @@
 #   video, unless NO_COLOR, --color=never or TERM=dumb says otherwise;
 # - at a POSIX terminal, Ctrl-C and Ctrl-Z show the shell's own screen, and fg
 #   the game's again;
-# - a computer's move stays on the screen, below its board, for a moment, and
-#   the next board names the computer's mark and says where it went;
+# - the board after a computer's move names the computer's mark and says
+#   where it went (the move itself, shown at its prompt for 0.8 s, is not
+#   waited for: so short a screen cannot be caught for certain on a busy
+#   machine; the terminal tests check it and its pause byte by byte);
 # - the verdict stands on the final grid's screen, and the shell's prompt on the
 #   line after it;
 # - the scrollback keeps no old board;
@@ -32,42 +34,77 @@
 # Command Prompt it does not, and a wrong command line there points to README.txt,
 # since no one can type --help in it. At a Windows console, Ctrl-Z then Enter at
 # the question between games ends the run, and at the window's closing question
-# a Ctrl-Z after other keys is no end: Enter closes the window. Under wine, the
-# usual games run through "cmd /c", and the rest bare. Where wine64 runs a
+# a Ctrl-Z after other keys is no end: Enter closes the window; and the marks
+# are painted as its cells show them, read by tests/console_cells.cpp (--cells)
+# in the same console right after the game. Under wine, the usual games run
+# through "cmd /c", and the rest bare. Where wine64 runs a
 # 32-bit game through an emulated loader (--shared-console), wine64 stays in
-# the console beside the game, so no console is the game's alone: the checks of
+# the console beside the game, so no console is the game's alone: the cases of
 # a window of its own are left out, and said to be.
-# The script stops at the first screen that is not as it should be, once the
-# screen has shown something else for 10 s, and fails anyway once the whole run
-# has taken 200 s, well inside the test's own time limit, so that it always
-# ends the tmux server it started, and with it the games, by SIGKILL.
-# Usage: tests/console_games.sh build/tictactoe
-#        tests/console_games.sh --wine path/to/wine64 build-win64/tictactoe.exe
-#        tests/console_games.sh --shared-console --wine WINE build-win32/tictactoe.exe
+# Each case runs on its own: a tmux server of its own, and a deadline of 60 s,
+# well inside the 120 s TIMEOUT of its ctest test. A case stops at the first
+# screen that is not as it should be once the screen has shown something else
+# for 10 s, and fails once it has taken 60 s; it always ends its tmux server,
+# and with it the games, by SIGKILL, and a watcher in a session of its own does
+# the same should the script be killed, or the case overrun by 5 s. A run of
+# several cases stops at the first that fails.
+# Usage: tests/console_games.sh [--shared-console] [--wine WINE [--cells CELLS]] GAME [CASE...]
+#        tests/console_games.sh [--shared-console] [--wine WINE] --list
+# with no CASE, every case of the kind, in turn; --list names them, one a line.
+# For example:
+#        tests/console_games.sh build/tictactoe
+#        tests/console_games.sh build/tictactoe colours own_screen
+#        tests/console_games.sh --wine /usr/lib/wine/wine64 --cells build-win64/tests/console_cells.exe build-win64/tictactoe.exe
+#        tests/console_games.sh --shared-console --wine WINE --cells CELLS build-win32/tictactoe.exe
+# (the Windows games need their prefix's wineserver running, as ctest's fixture
+# starts it: run them as ctest --preset win64 -R wine_console/NAME).
 set -uo pipefail
-wine= shared_console=
+wine= shared_console= cells=
 if [ "${1:-}" = --shared-console ]; then
     shared_console=1
     shift
 fi
-if [ "${1:-}" = --wine ]; then
+if [ "${1:-}" = --wine ] && [ $# -ge 2 ]; then
     wine=$2
     shift 2
+    if [ "${1:-}" = --cells ] && [ $# -ge 2 ]; then
+        cells=$2
+        shift 2
+    fi
 fi
-[ $# = 1 ] || { echo "usage: $0 [--shared-console] [--wine WINE] GAME" >&2; exit 2; }
+usage="usage: $0 [--shared-console] [--wine WINE [--cells CELLS]] GAME [CASE...] | --list"
+[ $# -ge 1 ] || { echo "$usage" >&2; exit 2; }
 game=$1
-socket=tictactoe-console-$$
+shift
+screen_limit=10 case_limit=60
+
+# tmux ARGUMENT...: this case's own tmux server.
 tmux() { command tmux -L "$socket" -f /dev/null "$@"; }
-# end: kills every pane's session, so that a game that ignores the hang-up
-# tmux sends it goes too, then the server.
-end() {
+# end_games: kills every pane's session, so that a game that ignores the
+# hang-up tmux sends it goes too, then the server.
+end_games() {
     local pane
     for pane in $(tmux list-panes -a -F '#{pane_pid}' 2>/dev/null); do
         pkill -KILL -s "$pane" 2>/dev/null
     done
     tmux kill-server 2>/dev/null
 }
-trap end EXIT
+# end: ends the case's games and tmux server, then its watcher.
+end() {
+    end_games
+    [ -z "${watcher:-}" ] || kill -- "-$watcher" 2>/dev/null
+}
+# watch: starts the case's watcher, in a session of its own, which no signal
+# to the script's process group reaches: once the script or the case's shell
+# has gone (killed, say), or the case has run 5 s past its deadline, it ends
+# the case's games and tmux server.
+watch() {
+    local case_shell=$BASHPID
+    watcher=$(setsid bash -c "socket=$(printf %q "$socket"); $(declare -f tmux end_games)"'
+        while kill -0 "$1" 2>/dev/null && kill -0 "$2" 2>/dev/null && [ $SECONDS -lt "$3" ]; do sleep 0.2; done
+        end_games' watch $$ "$case_shell" $((case_limit + 5)) </dev/null >/dev/null 2>&1 &
+        echo $!)
+}
 
 # end_session: ends the game's session, and every process in its pane.
 end_session() {
@@ -75,7 +112,6 @@ end_session() {
     pane=$(tmux display-message -p -t game '#{pane_pid}' 2>/dev/null) && pkill -KILL -s "$pane"
     tmux kill-session -t game 2>/dev/null
 }
-deadline=$((SECONDS + 200))
 
 # fail MESSAGE: says what went wrong and ends the run, and the games with it.
 fail() {
@@ -105,18 +141,25 @@ board() {
 # after the last line that holds something.
 lines() { sed 's/[[:space:]]//g' | awk '{ l[NR] = $0; if ($0 != "") last = NR } END { for (i = 1; i <= last; i++) print l[i] }'; }
 
+# in_time: fails the case once it has taken its 60 s.
+in_time() {
+    [ $SECONDS -lt "$deadline" ] || fail "the case took more than $case_limit s"
+}
+
 # wait_for WANT [LINES]: waits until the visible screen is exactly WANT, or its
-# last LINES lines are; the run fails if it shows anything else for 10 s.
+# last LINES lines are; the case fails if it shows anything else for 10 s.
 wait_for() {
-    local want=$1 lines=${2:-1000} shown
-    for _ in $(seq 100); do
-        shown=$(tmux capture-pane -p -t game | squeeze | tail -n "$lines")
+    local want=$1 lines=${2:-1000} screen shown until=$((SECONDS + screen_limit + 1))
+    while :; do
+        screen=$(tmux capture-pane -p -t game) || fail "the game's pane has gone"
+        shown=$(squeeze <<<"$screen" | tail -n "$lines")
         [ "$shown" = "$want" ] && return 0
-        [ $SECONDS -lt $deadline ] || fail "the run took more than 200 s"
+        in_time
+        [ $SECONDS -lt $until ] || break
         sleep 0.1
     done
     printf 'the screen shows:\n%s\n--- instead of:\n%s\n' "$shown" "$want"
-    fail "a screen was wrong for 10 s"
+    fail "a screen was wrong for $screen_limit s"
 }
 
 # launch HOW OPTIONS [ENV]: starts the game in a new pane's shell: natively, or
@@ -152,8 +195,7 @@ play() {
     launch "$how" "$options"
     for box in "$@"; do
         if [ "$mark" = "$computer" ]; then
-            wait_for "$(board $grid $legend; echo "Computer'sturn[$mark]:$box")"
-            took="Computer[$mark]tookbox$box"
+            took="Computer[$mark]tookbox$box" # on the next screen
         else
             local prompt="Player-$player[$mark]turn:" line=
             [ "$computer" = - ] || prompt="Yourturn[$mark]:" line=$help
@@ -243,15 +285,16 @@ ctrl_c() {
 wine_console() {
     local tty
     tty=$(tmux display-message -p -t game '#{pane_tty}')
-    for _ in $(seq 100); do
+    local until=$((SECONDS + screen_limit + 1))
+    while [ $SECONDS -lt $until ]; do
         if pgrep -t "${tty#/dev/}" -f 'conhost\.exe' >/dev/null &&
             stty -F "$tty" -a | grep -q -- '-icanon'; then
             return 0
         fi
-        [ $SECONDS -lt $deadline ] || fail "the run took more than 200 s"
+        in_time
         sleep 0.1
     done
-    fail "wine's console did not start in 10 s"
+    fail "wine's console did not start in $screen_limit s"
 }
 
 # typed_ahead HOW [NUL]: where the output goes to a file, or with NUL to the
@@ -354,17 +397,22 @@ $last"
 }
 
 # colours HOW: alone, the marks are red and cyan in the grid and the legend,
-# and the completed line in reverse video on the final grid, as the terminal
-# keeps them (tmux writes them out again as codes of its own; wine's console
-# shows no reverse video); with NO_COLOR set, --color=never or, natively,
-# TERM=dumb, nothing is coloured.
+# and the completed line in reverse video on the final grid; with NO_COLOR
+# set, --color=never or, natively, TERM=dumb, nothing is coloured. Natively,
+# as the terminal keeps them (tmux writes them out again as codes of its own);
+# at a Windows console, as its cells hold them (console_cells, run in the same
+# console right after the game, since wine's console shows no reverse video).
 colours() {
-    local how=$1 env options codes wanted='31 36 7'
-    [ "$how" = native ] || wanted='31 36'
+    local how=$1 env options cells_out= codes
     for env in 'NO_COLOR=' 'NO_COLOR=1' 'NO_COLOR= TERM=dumb' 'NO_COLOR= --color=never'; do
         options='--computer X --seed 7'
         [[ $env != *--color* ]] || options+=' --color=never'
-        [ "$how" = native ] || [[ $env != *dumb* ]] || continue
+        if [ "$how" != native ]; then
+            [[ $env != *dumb* ]] || continue
+            [ -n "$cells" ] || fail "colours ($how): no program to read the console's cells (--cells)"
+            cells_out=$(mktemp)
+            options+=" '&' $(printf %q "$(windows_path "$cells")") '>' $(printf %q "$(windows_path "$cells_out")")"
+        fi
         launch "$how" "$options" "${env% --color=never}"
         # Each move only once the screen shows the board it answers: a key typed
         # while the computer's move is shown would be dropped.
@@ -373,10 +421,16 @@ colours() {
         wait_for "$(printf '%s\n' 'Computer[X]tookbox3' "$help" 'Yourturn[O]:')" 3
         tmux send-keys -t game 2 Enter
         wait_for 'PROMPT>' 1
+        if [ "$how" != native ]; then
+            console_colours "$env" "$(tmux capture-pane -p -t game)" "$cells_out"
+            end_session
+            rm -f "$cells_out"
+            continue
+        fi
         codes=$(tmux capture-pane -e -p -t game -S - | grep -o -E $'\e\\[[0-9;]*m' | sort -u | tr '\n' ' ')
         end_session
         if [ "$env" = 'NO_COLOR=' ]; then
-            for want in $wanted; do
+            for want in 31 36 7; do
                 [[ " $codes" =~ \[([0-9]+\;)*$want[\;m] ]] ||
                     fail "colours ($how): no code $want among: $(printf %q "$codes")"
             done
@@ -385,6 +439,55 @@ colours() {
         fi
     done
     echo "ok     colours, and none when turned off ($how)"
+}
+
+# windows_path PATH: the absolute PATH as wine names it on its drive Z:.
+windows_path() {
+    local path
+    path=$(realpath -m "$1")
+    printf 'Z:%s' "${path//\//\\}"
+}
+
+# console_colours ENV SCREEN CELLS: checks the final board of colours' game,
+# OO X / 45X / 78X, won in the right column, in the console's cells listed in
+# the file CELLS, whose grid rows the SCREEN shows. With ENV NO_COLOR= each X
+# of the grid is red and each O cyan (FOREGROUND_RED, FOREGROUND_GREEN and
+# FOREGROUND_BLUE) on the console's own background, and the line's three
+# cells, and they alone, in reverse video (COMMON_LVB_REVERSE_VIDEO); else
+# no X or O anywhere on the screen has other attributes than the console's.
+console_colours() {
+    local env=$1 screen=$2 file=$3 normal box mark attributes want found=
+    sed -i 's/\r$//' "$file" # written in text mode
+    [[ $(head -n 1 "$file") =~ ^attributes\ ([0-9a-f]{4})$ ]] ||
+        fail "colours (cmd, $env): console_cells wrote: $(head -c 300 "$file")"
+    normal=$((16#${BASH_REMATCH[1]}))
+    # Each cell of the file as BOX MARK ATTRIBUTES, the grid's boxes numbered
+    # from the columns of the three cells on each grid row of the screen, 0
+    # for a cell outside the grid.
+    while read -r box mark attributes; do
+        attributes=$((16#$attributes))
+        if [ "$env" != 'NO_COLOR=' ]; then
+            [ "$attributes" = "$normal" ] || found+="$mark painted $(printf %04x "$attributes") "
+            continue
+        fi
+        [ "$box" != 0 ] || continue
+        want=0x3 # FOREGROUND_GREEN | FOREGROUND_BLUE
+        [ "$mark" != X ] || want=0x4 # FOREGROUND_RED
+        want=$(((normal & 0xf0) | want | (box % 3 == 0 ? 0x4000 : 0)))
+        found+="$box $mark "
+        [ "$attributes" = "$want" ] || found+="painted $(printf %04x "$attributes"), not $(printf %04x "$want") "
+    done < <(awk 'NR == FNR { if ($0 ~ /^ *[1-9XO] +\| +[1-9XO] +\| +[1-9XO] *$/) {
+                                  row = FNR - 1; rows++; n = 0
+                                  for (c = 1; c <= length($0); c++)
+                                      if (substr($0, c, 1) ~ /[1-9XO]/) box[row, c - 1] = 3 * (rows - 1) + ++n
+                              }
+                              next }
+                  FNR > 1 { print (($1, $2) in box) ? box[$1, $2] : 0, $3, $4 }' <(printf '%s\n' "$screen") "$file")
+    if [ "$env" != 'NO_COLOR=' ]; then
+        [ -z "$found" ] || fail "colours (cmd, $env): coloured anyway: $found"
+    elif [ "$found" != '1 O 2 O 3 X 6 X 9 X ' ]; then
+        fail "colours (cmd): not a red X and a cyan O in each cell, the line 3 6 9 alone in reverse video: $found"
+    fi
 }
 
 # own_screen: natively, a line written before the game stays on the shell's
@@ -433,38 +536,84 @@ $want"
 x_wins="Congratulations!Playerwith'X'haswonthegame"
 how=native
 [ -z "$wine" ] || how=cmd
-play "X wins along the top row" $how - "$x_wins" 1 4 2 5 3
-play "draw" $how - "GAMEDRAW!!!" 1 2 3 5 4 6 8 7 9
-play "the computer opens and wins" $how X "Youhavelost:thecomputerhaswonthegame" 9 5 2 4 6 8 3
-two_games $how
-blind "whole lines typed ahead of the computer's move" $how 1 Enter 3 Enter
-blind "part of a line typed ahead of the computer's move" $how 3
-whole=1 at_question "q at the question between games" $how q 'PressEnterforgame2of3,orqtostop:q' \
-    'Gamestopped.' 'Finalscoreafter1of3games-Player-1:1,Player-2:0,draws:0' 'PROMPT>'
-whole=1 at_question "a line longer than the game reads at once at the question" $how \
-    "q$(printf 'y%.0s' $(seq 299))" 'Gamestopped.' \
-    'Finalscoreafter1of3games-Player-1:1,Player-2:0,draws:0' 'PROMPT>'
-colours $how
-[ -n "$wine" ] || own_screen
-[ -z "$wine" ] || whole=1 at_question "Ctrl-Z at the question between games" cmd C-z \
-    'PressEnterforgame2of3,orqtostop:^Z' 'Finalscoreafter1of3games-Player-1:1,Player-2:0,draws:0' \
-    'tictactoe:inputendedbeforethenextgame' 'PROMPT>'
-[ -z "$wine" ] || at_question "text, Ctrl-Z and Enter at the question: the next game" cmd 'a C-z' \
-    "$help" 'Player-1[X]turn:'
-[ -z "$wine" ] || typed_ahead cmd
-[ -z "$wine" ] || typed_ahead cmd NUL
-if [ -n "$shared_console" ]; then
-    echo "skipped the windows of their own: wine64 shares the console with the emulated game"
-elif [ -n "$wine" ]; then
-    play "X wins in a window of its own" bare - "$x_wins" 1 4 2 5 3
-    closing_keys
-    ctrl_c
-    from_file
-    window "--help in a window of its own" - 'thecommandlinewaswrong.' --help
-    window "a bad option in a window of its own" - \
-        "tictactoe:unknownoption'--bogus';README.txt(\"Options\")tellshowtoaddoptionstoashortcut" --bogus
-    window "a file dropped on the program" - \
-        "tictactoe:unexpectedargument'C:\\games.txt';README.txt(\"Options\")tellshowtoaddoptionstoashortcut" \
-        'C:\games.txt'
-    window "Ctrl-Z in a window of its own" C-z 'tictactoe:inputendedbeforethegamewasover'
+
+# play_case NAME: plays the case NAME.
+play_case() {
+    case $1 in
+    x_wins) play "X wins along the top row" $how - "$x_wins" 1 4 2 5 3 ;;
+    draw) play "draw" $how - "GAMEDRAW!!!" 1 2 3 5 4 6 8 7 9 ;;
+    computer_wins) play "the computer opens and wins" $how X "Youhavelost:thecomputerhaswonthegame" 9 5 2 4 6 8 3 ;;
+    two_games) two_games $how ;;
+    blind_lines) blind "whole lines typed ahead of the computer's move" $how 1 Enter 3 Enter ;;
+    blind_part) blind "part of a line typed ahead of the computer's move" $how 3 ;;
+    q_at_question)
+        whole=1 at_question "q at the question between games" $how q 'PressEnterforgame2of3,orqtostop:q' \
+            'Gamestopped.' 'Finalscoreafter1of3games-Player-1:1,Player-2:0,draws:0' 'PROMPT>' ;;
+    long_line_at_question)
+        whole=1 at_question "a line longer than the game reads at once at the question" $how \
+            "q$(printf 'y%.0s' $(seq 299))" 'Gamestopped.' \
+            'Finalscoreafter1of3games-Player-1:1,Player-2:0,draws:0' 'PROMPT>' ;;
+    colours) colours $how ;;
+    own_screen) own_screen ;;
+    ctrl_z_at_question)
+        whole=1 at_question "Ctrl-Z at the question between games" cmd C-z \
+            'PressEnterforgame2of3,orqtostop:^Z' 'Finalscoreafter1of3games-Player-1:1,Player-2:0,draws:0' \
+            'tictactoe:inputendedbeforethenextgame' 'PROMPT>' ;;
+    text_ctrl_z_at_question)
+        at_question "text, Ctrl-Z and Enter at the question: the next game" cmd 'a C-z' "$help" 'Player-1[X]turn:' ;;
+    typed_ahead_file) typed_ahead cmd ;;
+    typed_ahead_nul) typed_ahead cmd NUL ;;
+    window_x_wins) play "X wins in a window of its own" bare - "$x_wins" 1 4 2 5 3 ;;
+    window_closing_keys) closing_keys ;;
+    window_ctrl_c) ctrl_c ;;
+    window_input_file) from_file ;;
+    window_help) window "--help in a window of its own" - 'thecommandlinewaswrong.' --help ;;
+    window_bad_option)
+        window "a bad option in a window of its own" - \
+            "tictactoe:unknownoption'--bogus';README.txt(\"Options\")tellshowtoaddoptionstoashortcut" --bogus ;;
+    window_dropped_file)
+        window "a file dropped on the program" - \
+            "tictactoe:unexpectedargument'C:\\games.txt';README.txt(\"Options\")tellshowtoaddoptionstoashortcut" \
+            'C:\games.txt' ;;
+    window_ctrl_z) window "Ctrl-Z in a window of its own" C-z 'tictactoe:inputendedbeforethegamewasover' ;;
+    *) fail "no case $1 is played here" ;;
+    esac
+}
+
+# cases: the cases of this kind of run, in the order a whole run plays them.
+cases() {
+    echo x_wins draw computer_wins two_games blind_lines blind_part q_at_question long_line_at_question colours
+    if [ -z "$wine" ]; then
+        echo own_screen
+        return
+    fi
+    echo ctrl_z_at_question text_ctrl_z_at_question typed_ahead_file typed_ahead_nul
+    [ -n "$shared_console" ] || echo window_x_wins window_closing_keys window_ctrl_c window_input_file \
+        window_help window_bad_option window_dropped_file window_ctrl_z
+}
+
+# one NAME: plays the case NAME with a tmux server and a deadline of its own,
+# in a shell of its own that ends them however it ends.
+one() {
+    (
+        socket=tictactoe-console-$$-$1 deadline=$((SECONDS + case_limit))
+        trap end EXIT
+        watch
+        play_case "$1"
+    )
+}
+
+known=$(cases | tr ' ' '\n')
+if [ "$game" = --list ]; then
+    echo "$known"
+    exit 0
 fi
+[ $# -gt 0 ] || set -- $known
+for name in "$@"; do
+    grep -qx -- "$name" <<<"$known" || { echo "no case $name here; the cases: $(echo $known)" >&2; exit 2; }
+done
+for name in "$@"; do
+    one "$name" || exit 1
+done
+[ -z "$shared_console" ] || [ $# != "$(wc -l <<<"$known")" ] ||
+    echo "skipped the windows of their own: wine64 shares the console with the emulated game"

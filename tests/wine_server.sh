@@ -29,7 +29,14 @@ start)
     stop_watcher
     "$server" -k 2>/dev/null
     mkdir -p "$WINEPREFIX" || exit 1 # where the server keeps its socket's name
-    "$server" -p </dev/null >/dev/null 2>&1 || exit 1
+    # Into a file, which the server, once in the background, keeps open.
+    "$server" -p </dev/null >"$WINEPREFIX.server" 2>&1
+    status=$?
+    if [ $status != 0 ]; then
+        echo "the prefix's wineserver did not start (status $status):"
+        cat "$WINEPREFIX.server"
+        exit 1
+    fi
     setsid sh -c 'while kill -0 "$1" 2>/dev/null; do sleep 1; done; "$2" -k' sh "$PPID" "$server" \
         </dev/null >/dev/null 2>&1 &
     echo $! >"$watcher"
