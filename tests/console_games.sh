@@ -178,12 +178,15 @@ launch() {
     tmux send-keys -t game "stty susp undef; env -u ACCESSIBLE ${3:-NO_COLOR=1} $command" Enter
 }
 
-# help: the line under a board where a person is to type on the game's own screens.
-help=TypeafreeboxandEnter,orqtostop.
+# The line under a board where a person is to type on the game's own screens,
+# where each key is an answer, and where Enter ends each (--keys=never).
+help=Typeafreebox,utotakeback,qtostop.
+help_lines=TypeafreeboxandEnter,utotakeback,qtostop.
 
 # play NAME HOW COMPUTER VERDICT MOVES...: plays one game, started HOW (native,
 # cmd or bare), typing the MOVES of the player the COMPUTER mark (or -) is not,
-# and checks it.
+# and checks it: between two players each move and Enter; against the
+# computer, where each key is an answer, the key alone.
 play() {
     local name=$1 how=$2 computer=$3 verdict=$4
     shift 4
@@ -204,7 +207,7 @@ play() {
             # Each board comes on a cleared screen, from its top line.
             [ "$(tmux capture-pane -p -t game | head -n 1 | squeeze)" = 'TICK--TAC--TOE--GAME' ] ||
                 fail "$name ($how): the board does not start on the screen's first line"
-            tmux send-keys -t game "$box" Enter
+            if [ "$computer" = - ]; then tmux send-keys -t game "$box" Enter; else tmux send-keys -t game "$box"; fi
             took=
         fi
         grid=${grid/$box/$mark}
@@ -329,11 +332,12 @@ closing_keys() {
     echo "ok     text, Ctrl-Z and Enter close a window of its own (bare)"
 }
 
-# two_games HOW: two games in a row, each typed on one line; the second waits
-# for Enter, and the final score stands under the last board.
+# two_games HOW: two games in a row, each typed on one line (where Enter ends
+# each answer); the second waits for Enter, and the final score stands under
+# the last board.
 two_games() {
-    local how=$1
-    launch "$how" '--games 2'
+    local how=$1 help=$help_lines
+    launch "$how" '--games 2 --keys=never'
     wait_for 'Player-1[X]turn:' 1
     tmux send-keys -t game '1 4 2 5 3' Enter
     wait_for "$(printf '%s\n' 'Congratulations!Player-1[X]haswonthegame' 'Aftergame1of2-Player-1:1,Player-2:0,draws:0' \
@@ -355,6 +359,7 @@ two_games() {
 # typed blind, while the computer answers the 5 (2) and shows its move, at
 # whose end the game drops them: none of them may act. The person's prompt
 # then waits with nothing typed, and the box typed at it (4) is the one taken.
+# Each key is an answer here: the Enter after the 5 is out of habit.
 blind() {
     local name=$1 how=$2 legend='COMPUTER(HARD)[X]YOU[O]'
     shift 2
@@ -377,7 +382,7 @@ blind() {
 at_question() {
     local name=$1 how=$2 key=$3
     shift 3
-    launch "$how" '--games 3'
+    launch "$how" '--games 3 --keys=never'
     wait_for 'Player-1[X]turn:' 1
     tmux send-keys -t game '1 4 2 5 3' Enter
     wait_for 'PressEnterforgame2of3,orqtostop:' 1
@@ -490,6 +495,69 @@ console_colours() {
     fi
 }
 
+# blind_opening HOW: the computer opens; a key typed before its move is shown,
+# as soon as the game's console is there, was typed blind and is dropped; the
+# box typed at the prompt after it (4) is the one taken.
+blind_opening() {
+    local how=$1 legend='COMPUTER(HARD)[X]YOU[O]'
+    launch "$how" '--computer X --seed 7'
+    [ "$how" = native ] || wine_console
+    tmux send-keys -t game 1
+    wait_for "$(board 12345678X $legend; echo 'Computer[X]tookbox9'; echo "$help"; echo 'Yourturn[O]:')"
+    tmux send-keys -t game 4
+    wait_for "$(board 123OX678X $legend; echo 'Computer[X]tookbox5'; echo "$help"; echo 'Yourturn[O]:')"
+    end_session
+    echo "ok     a key typed before the computer's opening move is shown is dropped ($how)"
+}
+
+# keys_leave_modes: natively, a game played one key at a time, and one ended
+# by Ctrl-C, leave the terminal's modes as they found them: stty -g, run by
+# the shell before and after each, shows the same.
+keys_leave_modes() {
+    local way before after
+    for way in q C-c; do
+        end_session
+        tmux new-session -d -s game -x 160 -y 40 "env -u ACCESSIBLE PS1='PROMPT> ' NO_COLOR=1 bash --norc --noprofile -i"
+        wait_for 'PROMPT>'
+        tmux send-keys -t game "stty -g; $(printf %q "$game") --computer O --seed 7; stty -g" Enter
+        wait_for "$(board 123456789 'YOU[X]COMPUTER(HARD)[O]'; echo "$help"; echo 'Yourturn[X]:')"
+        tmux send-keys -t game 5
+        wait_for "$(echo 'Computer[O]tookbox9'; echo "$help"; echo 'Yourturn[X]:')" 3
+        tmux send-keys -t game "$way"
+        wait_for 'PROMPT>' 1
+        before=$(tmux capture-pane -p -t game -S - | grep -m 1 -E '^[0-9a-f]+(:[0-9a-f]+){30,}')
+        after=$(tmux capture-pane -p -t game -S - | grep -E '^[0-9a-f]+(:[0-9a-f]+){30,}' | tail -n 1)
+        end_session
+        [ -n "$before" ] && [ "$before" = "$after" ] ||
+            fail "the terminal's modes after $way: '$after', not as before: '$before'"
+    done
+    echo "ok     the terminal's modes as found, after q and Ctrl-C (native)"
+}
+
+# console_mode_after_ctrl_c: at a Windows console, a game that reads one key
+# at a time and is ended by Ctrl-C puts the console's input mode back: the
+# Command Prompt it ran from reads, and echoes, a whole line again.
+console_mode_after_ctrl_c() {
+    end_session
+    tmux new-session -d -s game -x 160 -y 40 "env -u ACCESSIBLE NO_COLOR=1 $(printf %q "$wine") cmd"
+    wine_console
+    wait_for '>' 1 2>/dev/null || true
+    tmux send-keys -t game "$(windows_path "$game") --computer O --seed 7" Enter
+    wait_for "$(board 123456789 'YOU[X]COMPUTER(HARD)[O]'; echo "$help"; echo 'Yourturn[X]:')"
+    tmux send-keys -t game C-c
+    tmux send-keys -t game 'echo typed a whole line' Enter
+    local until=$((SECONDS + screen_limit + 1))
+    until tmux capture-pane -p -t game | grep -q '^typed a whole line'; do
+        in_time
+        [ $SECONDS -lt $until ] || fail "after Ctrl-C, the console reads no line: $(tmux capture-pane -p -t game | tail -n 5)"
+        sleep 0.1
+    done
+    tmux capture-pane -p -t game | grep -q '>echo typed a whole line' ||
+        fail "after Ctrl-C, the console echoes no line: $(tmux capture-pane -p -t game | tail -n 5)"
+    end_session
+    echo "ok     Ctrl-C puts the console's input mode back (cmd)"
+}
+
 # own_screen: natively, a line written before the game stays on the shell's
 # screen; the game plays on the alternate screen, which Ctrl-Z leaves while
 # the game is stopped and fg brings back as it was; after a won game, the
@@ -554,13 +622,16 @@ play_case() {
             "q$(printf 'y%.0s' $(seq 299))" 'Gamestopped.' \
             'Finalscoreafter1of3games-Player-1:1,Player-2:0,draws:0' 'PROMPT>' ;;
     colours) colours $how ;;
+    blind_opening) blind_opening $how ;;
+    keys_leave_modes) keys_leave_modes ;;
+    console_mode_after_ctrl_c) console_mode_after_ctrl_c ;;
     own_screen) own_screen ;;
     ctrl_z_at_question)
         whole=1 at_question "Ctrl-Z at the question between games" cmd C-z \
             'PressEnterforgame2of3,orqtostop:^Z' 'Finalscoreafter1of3games-Player-1:1,Player-2:0,draws:0' \
             'tictactoe:inputendedbeforethenextgame' 'PROMPT>' ;;
     text_ctrl_z_at_question)
-        at_question "text, Ctrl-Z and Enter at the question: the next game" cmd 'a C-z' "$help" 'Player-1[X]turn:' ;;
+        at_question "text, Ctrl-Z and Enter at the question: the next game" cmd 'a C-z' "$help_lines" 'Player-1[X]turn:' ;;
     typed_ahead_file) typed_ahead cmd ;;
     typed_ahead_nul) typed_ahead cmd NUL ;;
     window_x_wins) play "X wins in a window of its own" bare - "$x_wins" 1 4 2 5 3 ;;
@@ -582,12 +653,13 @@ play_case() {
 
 # cases: the cases of this kind of run, in the order a whole run plays them.
 cases() {
-    echo x_wins draw computer_wins two_games blind_lines blind_part q_at_question long_line_at_question colours
+    echo x_wins draw computer_wins two_games blind_lines blind_part q_at_question long_line_at_question colours \
+        blind_opening
     if [ -z "$wine" ]; then
-        echo own_screen
+        echo own_screen keys_leave_modes
         return
     fi
-    echo ctrl_z_at_question text_ctrl_z_at_question typed_ahead_file typed_ahead_nul
+    echo ctrl_z_at_question text_ctrl_z_at_question typed_ahead_file typed_ahead_nul console_mode_after_ctrl_c
     [ -n "$shared_console" ] || echo window_x_wins window_closing_keys window_ctrl_c window_input_file \
         window_help window_bad_option window_dropped_file window_ctrl_z
 }
