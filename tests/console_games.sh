@@ -534,28 +534,40 @@ keys_leave_modes() {
     echo "ok     the terminal's modes as found, after q and Ctrl-C (native)"
 }
 
-# console_mode_after_ctrl_c: at a Windows console, a game that reads one key
-# at a time and is ended by Ctrl-C puts the console's input mode back: the
-# Command Prompt it ran from reads, and echoes, a whole line again.
-console_mode_after_ctrl_c() {
+# console_mode_after_the_game: at a Windows console, a game that reads one key
+# at a time puts the console's input mode back as it ends: the Command Prompt
+# it ran from reads, and echoes, a whole line again. (Under wine, Ctrl-C ends
+# every program in the console, the Command Prompt too.)
+console_mode_after_the_game() {
     end_session
     tmux new-session -d -s game -x 160 -y 40 "env -u ACCESSIBLE NO_COLOR=1 $(printf %q "$wine") cmd"
     wine_console
-    wait_for '>' 1 2>/dev/null || true
+    local until=$((SECONDS + screen_limit + 1))
+    until tmux capture-pane -p -t game | squeeze | tail -n 1 | grep -q '>$'; do # its prompt
+        in_time
+        [ $SECONDS -lt $until ] || fail "the Command Prompt shows no prompt"
+        sleep 0.1
+    done
     tmux send-keys -t game "$(windows_path "$game") --computer O --seed 7" Enter
     wait_for "$(board 123456789 'YOU[X]COMPUTER(HARD)[O]'; echo "$help"; echo 'Yourturn[X]:')"
-    tmux send-keys -t game C-c
+    tmux send-keys -t game q
+    until=$((SECONDS + screen_limit + 1))
+    until tmux capture-pane -p -t game | squeeze | tail -n 2 | tr -d '\n' | grep -q '^Gamestopped\..*>$'; do
+        in_time # the keys still unread as the game ends are dropped: type after it
+        [ $SECONDS -lt $until ] || fail "the game did not end at q: $(tmux capture-pane -p -t game | tail -n 5)"
+        sleep 0.1
+    done
     tmux send-keys -t game 'echo typed a whole line' Enter
-    local until=$((SECONDS + screen_limit + 1))
+    until=$((SECONDS + screen_limit + 1))
     until tmux capture-pane -p -t game | grep -q '^typed a whole line'; do
         in_time
-        [ $SECONDS -lt $until ] || fail "after Ctrl-C, the console reads no line: $(tmux capture-pane -p -t game | tail -n 5)"
+        [ $SECONDS -lt $until ] || fail "after the game, the console reads no line: $(tmux capture-pane -p -t game | tail -n 5)"
         sleep 0.1
     done
     tmux capture-pane -p -t game | grep -q '>echo typed a whole line' ||
-        fail "after Ctrl-C, the console echoes no line: $(tmux capture-pane -p -t game | tail -n 5)"
+        fail "after the game, the console echoes no line: $(tmux capture-pane -p -t game | tail -n 5)"
     end_session
-    echo "ok     Ctrl-C puts the console's input mode back (cmd)"
+    echo "ok     the console's input mode put back as the game ends (cmd)"
 }
 
 # own_screen: natively, a line written before the game stays on the shell's
@@ -624,7 +636,7 @@ play_case() {
     colours) colours $how ;;
     blind_opening) blind_opening $how ;;
     keys_leave_modes) keys_leave_modes ;;
-    console_mode_after_ctrl_c) console_mode_after_ctrl_c ;;
+    console_mode_after_the_game) console_mode_after_the_game ;;
     own_screen) own_screen ;;
     ctrl_z_at_question)
         whole=1 at_question "Ctrl-Z at the question between games" cmd C-z \
@@ -659,7 +671,7 @@ cases() {
         echo own_screen keys_leave_modes
         return
     fi
-    echo ctrl_z_at_question text_ctrl_z_at_question typed_ahead_file typed_ahead_nul console_mode_after_ctrl_c
+    echo ctrl_z_at_question text_ctrl_z_at_question typed_ahead_file typed_ahead_nul console_mode_after_the_game
     [ -n "$shared_console" ] || echo window_x_wins window_closing_keys window_ctrl_c window_input_file \
         window_help window_bad_option window_dropped_file window_ctrl_z
 }
