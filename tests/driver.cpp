@@ -16,6 +16,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 
@@ -438,6 +439,10 @@ namespace {
     }
     if (session.nonblocking)
         fcntl(0, F_SETFL, O_NONBLOCK);
+    if (termios t{}; session.uncooked && tcgetattr(2, &t) == 0) {
+        t.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+        tcsetattr(2, TCSANOW, &t);
+    }
     // The test's descriptors are not the shell's: a terminal the test hangs
     // up, say, stays hung up. Those the shell reads from the test stay.
     for (int other = 3; other < 1024; other++)

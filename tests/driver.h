@@ -99,6 +99,7 @@ struct Session {
     int foreground_on = -1; // when set, a byte on it brings the running game to the foreground
     int resume_on = -1;     // when set, a stopped game is continued only once a byte comes on it
     bool dev_tty = false;   // its standard output the terminal opened again as /dev/tty
+    bool uncooked = false;  // the terminal left handing over keys as typed (stty -icanon)
     std::vector<std::string> through; // a command that runs the game (strace ...), if any
 };
 

@@ -551,6 +551,14 @@ std::vector<Step> then(std::vector<Step> first, const std::vector<Step> &next)
 const std::string board_by_keys = screen("123456789") + help_keys;
 const std::string alone_by_keys = screen("123456789", computer_o) + help_keys;
 
+// A session at a terminal left handing over keys as typed, by another program.
+Session uncooked(const char *term)
+{
+    Session s = with({}, term);
+    s.uncooked = true;
+    return s;
+}
+
 // A session whose standard output is the terminal opened as /dev/tty.
 Session through_dev_tty(const std::vector<std::string> &args)
 {
@@ -624,6 +632,11 @@ const Case cases[] = {
      join({enter, title_alone, clear, alone_by_keys, you_x, "5\n", clear, screen("1234X6789", computer_o),
            its_o, "3\n", clear, after_computer("12O4X6789", 'O', 3), help_keys, you_x, "q\n", leave,
            after_computer("12O4X6789", 'O', 3), help_keys, you_x, "q\n", stopped_typed}), 0},
+    // At a terminal that hands over keys as typed (stty -icanon, left by
+    // another program), a read may begin with a line end: the move after it
+    // still gets its line ended, the next board starts on a line of its own.
+    {"AnUncookedTerminal", uncooked("dumb"), {{"turn : ", "\n5"}, {"turn : ", "q"}},
+     join({title, back_at_1, "^J5\n", screen("1234X6789"), p2, "q\n", stopped_typed}), 0},
     // The same where the terminal is opened as /dev/tty, on the file system
     // of /dev/null: no null device, but a terminal where keys are dropped.
     {"KeysTypedBlindThroughDevTty", through_dev_tty({"--computer=O", "--seed=1"}),
