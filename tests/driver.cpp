@@ -415,7 +415,8 @@ namespace {
 // foreground whenever it stops (as fg would), saying by which signal. Once the
 // game is over, it reads what is left typed at the terminal, which a shell
 // would run as a command; it shows it, and ends as the game did. With
-// `resume_on`, it waits for a byte there before it continues a stopped game. With
+// `resume_on`, it waits for a byte there before it continues a stopped game,
+// in the background where the byte is b (as bg does). With
 // `foreground_on`, it first waits for a byte there, then brings the game,
 // still running, to the foreground without a continue, as fg does a job that
 // is not stopped, and says so. `report` takes the game's process ID.
@@ -496,9 +497,10 @@ namespace {
         const std::string stopped =
             "[stopped by signal " + std::to_string(WSTOPSIG(status)) + "]\n";
         (void)!write(2, stopped.data(), stopped.size());
+        tcsetpgrp(2, getpgrp()); // the terminal the shell's again, while the job is stopped
         if (session.resume_on >= 0 && read(session.resume_on, &byte, 1) != 1)
             _exit(126);
-        if (!session.resume_in_background)
+        if (!session.resume_in_background && byte != 'b')
             tcsetpgrp(2, game);
         kill(-game, SIGCONT);
     }

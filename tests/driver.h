@@ -97,9 +97,10 @@ struct Session {
     bool resume_in_background = false; // once stopped, continued there (bg), not brought to fg
     bool stop_ignored = false;         // started with Ctrl-Z (SIGTSTP) ignored
     int foreground_on = -1; // when set, a byte on it brings the running game to the foreground
-    int resume_on = -1;     // when set, a stopped game is continued only once a byte comes on it
-    bool dev_tty = false;   // its standard output the terminal opened again as /dev/tty
-    bool uncooked = false;  // the terminal left handing over keys as typed (stty -icanon)
+    int resume_on = -1; // when set, a stopped game is continued only once a byte comes on it, b: in
+                        // the background
+    bool dev_tty = false;             // its standard output the terminal opened again as /dev/tty
+    bool uncooked = false;            // the terminal left handing over keys as typed (stty -icanon)
     std::vector<std::string> through; // a command that runs the game (strace ...), if any
 };
 

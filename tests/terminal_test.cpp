@@ -1113,6 +1113,67 @@ TEST_F(Terminal, TheTerminalsModesAreLeftAsFoundWhenTheOutputFails)
     EXPECT_EQ(stty(t), found);
 }
 
+// A game stopped (Ctrl-Z, which strace sends as the computer's last move is
+// written) and continued in the background, as bg does, ends its game there
+// on the terminal's own screen; brought to the foreground at the question,
+// from which it stopped to read, it shows the question again, on the
+// terminal's own screen still, and stops at q.
+TEST_F(Terminal, AGameEndedInTheBackgroundStaysOnTheTerminalsOwnScreen)
+{
+    if (const std::string why = strace_missing(); !why.empty())
+        GTEST_SKIP() << "skipped the signals sent during a write: " << why;
+    const std::vector<std::string> args = {"--computer=O", "--seed=1", "--games=2"};
+    const std::vector<Step> moves = {{you_x.substr(1), "1"},
+                                     {"took box 5\n" + help_keys + you_x, "2"},
+                                     {"took box 3\n" + help_keys + you_x, "9"}};
+    // Which write shows the computer's last move, in a run that strace watches.
+    const std::string log = new_log("writes");
+    ASSERT_FALSE(log.empty());
+    Session watched = with(args);
+    watched.through = strace_of({"-D", "-s", "65536", "-o", log, "-e", "trace=write"});
+    start(watched);
+    for (const Step &m : moves) {
+        ASSERT_TRUE(wait_for_prompt(on_terminal(m.wait)));
+        type(m.keys);
+    }
+    ASSERT_TRUE(wait_for_prompt(asked));
+    type("q");
+    EXPECT_EQ(finish(), 0);
+    int n = 0, last_move = 0;
+    std::ifstream traced(log);
+    for (std::string line; last_move == 0 && std::getline(traced, line);) {
+        n++;
+        if (line.rfind("write(1, ", 0) == 0 &&
+            line.find("Computer's turn [O] : 7") != std::string::npos)
+            last_move = n;
+    }
+    std::remove(log.c_str());
+    ASSERT_GT(last_move, 0);
+    int resume[2];
+    ASSERT_TRUE(make_pipe(resume));
+    Session session = with(args);
+    session.resume_on = resume[0];
+    session.through = strace_of({"-D", "-o", "/dev/null", "-e", "trace=write", "-e",
+                                 "inject=write:signal=TSTP:when=" + std::to_string(last_move)});
+    start(session);
+    close(resume[0]);
+    for (const Step &m : moves) {
+        ASSERT_TRUE(wait_for_prompt(on_terminal(m.wait)));
+        type(m.keys);
+    }
+    ASSERT_TRUE(wait_for_prompt(on_terminal(stopped_by(SIGTSTP))));
+    ASSERT_EQ(write(resume[1], "b", 1), 1);
+    ASSERT_TRUE(wait_for_prompt(on_terminal(question(2, 2) + stopped_by(SIGTTIN))));
+    ASSERT_EQ(write(resume[1], "f", 1), 1);
+    close(resume[1]);
+    ASSERT_TRUE(wait_for_prompt(on_terminal(question(2, 2))));
+    type("q");
+    EXPECT_EQ(finish(), 0);
+    const size_t back = seen.rfind(on_terminal(stopped_by(SIGTTIN)));
+    EXPECT_EQ(seen.find(enter, back), std::string::npos) << visible(seen.substr(back));
+    EXPECT_TRUE(on_its_own_screen(seen)) << visible(seen);
+}
+
 // A continue while the game waits for its moves from a pipe left non-blocking
 // wakes the wait, which shows the screen again and waits on.
 TEST_F(Terminal, AContinueWhileAPipeIsWaitedFor)
