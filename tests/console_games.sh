@@ -89,10 +89,12 @@ end_games() {
     done
     tmux kill-server 2>/dev/null
 }
-# end: ends the case's games and tmux server, then its watcher.
+# end: ends the case's games and tmux server, then its watcher, and removes
+# its files.
 end() {
     end_games
     [ -z "${watcher:-}" ] || kill -- "-$watcher" 2>/dev/null
+    rm -rf "$work"
 }
 # watch: starts the case's watcher, in a session of its own, which no signal
 # to the script's process group reaches: once the script or the case's shell
@@ -261,7 +263,7 @@ window() {
 # without asking for Enter.
 from_file() {
     local moves
-    moves=$(mktemp)
+    moves=$(mktemp -p "$work")
     printf '1 4 2 5 3\n' >"$moves"
     launch bare "< $(printf %q "$moves")"
     wait_for "$(printf '%s\n' "$x_wins" 'PROMPT>')" 2
@@ -306,7 +308,7 @@ wine_console() {
 # there, play the game to its stop, with status 0.
 typed_ahead() {
     local out to
-    out=$(mktemp)
+    out=$(mktemp -p "$work")
     to="> $(printf %q "$out")"
     [ "${2:-}" != NUL ] || to="'>' NUL" # cmd's own redirection
     launch "$1" "--computer O --level medium --seed 1 $to; echo status=\$?"
@@ -415,7 +417,7 @@ colours() {
         if [ "$how" != native ]; then
             [[ $env != *dumb* ]] || continue
             [ -n "$cells" ] || fail "colours ($how): no program to read the console's cells (--cells)"
-            cells_out=$(mktemp)
+            cells_out=$(mktemp -p "$work")
             options+=" '&' $(printf %q "$(windows_path "$cells")") '>' $(printf %q "$(windows_path "$cells_out")")"
         fi
         launch "$how" "$options" "${env% --color=never}"
@@ -681,6 +683,7 @@ cases() {
 one() {
     (
         socket=tictactoe-console-$$-$1 deadline=$((SECONDS + case_limit))
+        work=$(mktemp -d) || exit 1 # the case's files
         trap end EXIT
         watch
         play_case "$1"
