@@ -1101,7 +1101,7 @@ TEST_F(Terminal, TheTerminalsModesAreLeftAsFoundWhenTheOutputFails)
     start(session);
     close(output);
     std::string shown;
-    EXPECT_TRUE(read_until(screen, shown, you_x)) << visible(shown);
+    ASSERT_TRUE(read_until(screen, shown, you_x)) << visible(shown);
     termios t{};
     EXPECT_TRUE(modes_of(master, t) && reads_keys(t)) << stty(t);
     close(screen); // hung up
