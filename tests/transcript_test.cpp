@@ -402,6 +402,26 @@ bool socket_reports_reset()
 // Input that cannot be read ends the game with the reason, not as if it had
 // ended, and a number that a failed read cut short is not taken: after 1 4 2 5
 // the 3 that the reset connection cut off does not win the game.
+// What runs the game under strace, which does `what` to its reads of the file
+// at `path` (inject=read:...), the leak check of a sanitizer's runtime, which
+// cannot run under strace's ptrace, left off.
+std::vector<std::string> reads_of(const char *path, const std::string &what)
+{
+    return {"env",
+            "ASAN_OPTIONS=detect_leaks=0",
+            "strace",
+            "-f",
+            "-qq",
+            "-o",
+            "/dev/null",
+            "-P",
+            path,
+            "-e",
+            "trace=read",
+            "-e",
+            "inject=read:" + what};
+}
+
 TEST(UnreadableInput, IsNamed)
 {
     struct Case {
@@ -443,19 +463,7 @@ TEST(UnreadableInput, IsNamed)
     lseek(fd, 0, SEEK_SET);
     Launch setup;
     setup.input_fd = fd;
-    setup.through = {"env",
-                     "ASAN_OPTIONS=detect_leaks=0",
-                     "strace",
-                     "-f",
-                     "-qq",
-                     "-o",
-                     "/dev/null",
-                     "-P",
-                     path,
-                     "-e",
-                     "trace=read",
-                     "-e",
-                     "inject=read:error=EPERM:when=1"};
+    setup.through = reads_of(path, "error=EPERM:when=1");
     const Outcome r = run_game("", setup);
     EXPECT_PRED_FORMAT2(same, ended(join({title, screen("123456789"), p1})), r.out);
     EXPECT_EQ(r.err, "tictactoe: cannot read standard input: Operation not permitted\n");
@@ -727,18 +735,8 @@ TEST(FileInput, ASignalDuringAReadLeavesTheRest)
             Launch setup;
             setup.input_fd = fd;
             setup.args = {"--games", "1000"};
-            setup.through = {"strace",
-                             "-f",
-                             "-qq",
-                             "-o",
-                             "/dev/null",
-                             "-P",
-                             path,
-                             "-e",
-                             "trace=read",
-                             "-e",
-                             "inject=read:signal=" + std::to_string(signal) +
-                                 ":when=" + std::to_string(read_number)};
+            setup.through = reads_of(path, "signal=" + std::to_string(signal) +
+                                               ":when=" + std::to_string(read_number));
             const Outcome r = run_game("", setup);
             EXPECT_EQ(r.status, 128 + signal);
             setup.args.clear();
