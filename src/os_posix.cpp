@@ -14,12 +14,10 @@
 #include <termios.h>
 #include <unistd.h>
 
-// Where the next reader of standard input is to start, as an offset in the
-// file, and where the chunk last read began; -1 where it is no file that can
-// be moved back. The first is kept up to date before, during and after every
-// read, so that a signal handler can move the file there at any instant: it
-// stays on the last byte used, even while a read moves the file past bytes
-// not used yet.
+// Where the next reader of standard input is to start, in the file, and where
+// the chunk last read began; -1 where no file can be moved back. The first
+// stays on the last byte used even while a read moves the file on, so that a
+// signal handler can move the file there at any instant.
 static std::atomic<std::int64_t> resume_at{-1};
 static_assert(std::atomic<std::int64_t>::is_always_lock_free);
 static std::int64_t chunk_at = -1;
@@ -29,8 +27,8 @@ static std::int64_t chunk_at = -1;
 static const int ending_signals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
                                      SIGSEGV, SIGBUS,  SIGFPE, SIGILL,  SIGABRT};
 
-// The terminal's modes as the game found them, and whether the game's own,
-// keys one at a time, are on.
+// The terminal's modes as the game found them, once saved; whether the game's
+// own, keys one at a time, are on.
 static termios found_modes{};
 static bool found = false;
 static volatile sig_atomic_t keys_on = 0;
@@ -78,11 +76,10 @@ static sigset_t signals(bool ending)
     return set;
 }
 
-// Waits until `fd` can be read, or written (`out`), or with none (-1) for
-// `ms` milliseconds at most (-1 for no end): 1, 0 once they have passed,
-// -1 on error, or os_woken where a continue `wakes` it: the stop and the
-// continue are let in only within the wait, so that none comes unseen. The
-// signals that end a run are let in too, with `let_end_in`, even if held off.
+// Waits until `fd` can be read, or written (`out`), or with none (-1) for `ms`
+// milliseconds at most (-1 for no end): 1, 0 once they have passed, -1 on
+// error, or os_woken where a continue `wakes` it, let in only within the wait
+// so that none comes unseen; with `let_end_in`, the ends too, even if held off.
 static int wait_for(int fd, bool out, long long ms, bool wakes, bool let_end_in)
 {
     sigset_t held, mask;
@@ -159,9 +156,8 @@ long os_read(char *buf, long size)
             return -1;
         // A FIFO opened without blocking reads as ended until its first writer
         // comes: wait for input or a hang-up first (Linux reports neither before
-        // the first writer, and a hang-up after the last). A FIFO at its end
-        // stays ready, so the second end in a row is final. A terminal's end
-        // (Ctrl-D) is final at once.
+        // the first writer); a FIFO at its end stays ready, so the second end in
+        // a row is final. A terminal's end (Ctrl-D) is final at once.
         if (waited_at_end || !nonblocking_fifo())
             return 0;
         if (wait_for(STDIN_FILENO, false, -1, false, false) < 0)
@@ -233,9 +229,8 @@ long os_write(const char *buf, long size, bool error)
     return write_all(error ? STDERR_FILENO : STDOUT_FILENO, buf, size);
 }
 
-// Has `handler` catch `signal`, every caught signal held off while it runs;
-// a signal ignored when the game started (nohup, a job in the background)
-// stays ignored.
+// Has `handler` catch `signal`, every caught signal held off while it runs; a
+// signal ignored when the game started (nohup, in the background) stays so.
 static void install(int signal, void (*handler)(int), int flags)
 {
     struct sigaction action = {};
@@ -248,11 +243,10 @@ static void install(int signal, void (*handler)(int), int flags)
     sigaction(signal, &action, nullptr);
 }
 
-// Hands the input back, then gives the terminal back (output frozen by Ctrl-S
-// suspended, then restarted, so that the way out gets through: TCOON alone
-// restarts nothing, and from the background tcflow would stop the game), then
-// lets the signal end the run as it would have: its default action is back
-// (SA_RESETHAND), and it comes again as the handler returns.
+// Hands the input back, gives the terminal back (output frozen by Ctrl-S
+// restarted first: TCOON alone restarts nothing; not from the background, where
+// tcflow would stop the game), then lets the signal end the run: its default
+// action is back (SA_RESETHAND), and it comes again as the handler returns.
 static void hand_back_and_end(int signal)
 {
     give_up = ms_now() + 1000; // a second for its writes, in all
@@ -267,10 +261,9 @@ static void hand_back_and_end(int signal)
     raise(signal);
 }
 
-// Ctrl-Z: the terminal given back while the game is stopped; it stops by
-// SIGTSTP itself, as the shell expects, and comes back by continued() once
-// this handler is in place again: the continue stays held meanwhile, so that a
-// second Ctrl-Z as the screen is shown again finds it.
+// Ctrl-Z: the terminal given back while the game is stopped, by SIGTSTP itself,
+// as the shell expects; the continue stays held until this handler is in place
+// again, so that a second Ctrl-Z as the screen is shown again finds it.
 static void stop(int)
 {
     const int saved = errno;

@@ -203,11 +203,48 @@ void seed_computer(unsigned long seed);
 unsigned long long computer_draws();
 void computer_draws_back(unsigned long long draws);
 
-// input.cpp: the players' answers, the question between games, the end of a run.
+// input.cpp: std::cin's buffer, the computer's pause, keys typed blind.
 
 // Puts std::cin and std::cout on fresh buffers of the game's own; call before
 // any I/O.
 void open_streams();
+// True when the players both read and type at a terminal: standard output and
+// standard input are one.
+bool players_at_terminal();
+// True when the system says that a screen reader is running for the terminal.
+bool screen_reader_running();
+// True when the game runs in a console window opened for it alone; or where
+// `console_processes` processes share it: 1, the game alone (0 is none).
+bool in_own_window();
+bool in_own_window(int console_processes);
+// The errno of a read of standard input that failed; 0 if none did.
+int input_error();
+// Keys are read one at a time (`on`): each echoed as taken, none ended by a
+// line end.
+void input_by_keys(bool on);
+// Whether std::cin reads the game's own input (not, in a test, a string).
+bool input_is_own();
+// What the game's own input has read and not used yet, as far as it was read.
+std::string_view input_ahead();
+// Notes what the game's own input has read up to here as used, for the next reader.
+void input_mark_used();
+// Drops what was read and not used, and with `typed_too` the keys typed at
+// the terminal and not read yet (not from the background).
+void input_drop(bool typed_too);
+// Shows what has been written and reads a line typed at the terminal (see
+// os_read_line): its size, 0 at the end of input, -1 if output or input failed.
+long input_line(char *line, long size);
+// Hands what was read but not used back to the next reader: once, at the end.
+void input_hand_back();
+// Shows what has been written and, at a terminal in the foreground, gives the
+// players a moment to see it.
+void pause_for_a_moment();
+// Shows what has been written, then drops the keys typed at the terminal so
+// far, as typed blind: not where the output shows nothing (a file, /dev/null).
+void drop_keys_typed_blind();
+
+// keys.cpp: what the players' keys mean, the question, the end of a run.
+
 // Decides once, as the run starts, how keys are read and what they mean: at
 // a terminal, each key an answer beyond the classic game, or as --keys says;
 // by ear, b asks for the board, an empty line is answered and a stray word
@@ -215,16 +252,6 @@ void open_streams();
 // screen, an empty line is answered beyond the classic game for a person at a
 // terminal, and read past elsewhere.
 void start_reading(bool by_ear);
-// True when the players both read and type at a terminal: standard output and
-// standard input are one.
-bool players_at_terminal();
-// True when the system says that a screen reader is running for the terminal.
-bool screen_reader_running();
-// True when the game runs in a console window opened for it alone.
-bool in_own_window();
-// The errno of a read of standard input that failed; 0 if none did.
-int input_error();
-
 // What the players answered: at a prompt, a box 1 to 9, a refusal, q (or a
 // word that begins with it) to stop the run, b to hear the board, u to take
 // back a move, an empty line; at the question, Enter, or q or n to stop, or
@@ -241,14 +268,8 @@ std::string_view answer_typed();
 // used up as a refused answer is, with the rest of its line, and put in
 // `word` as typed.
 bool stray_word(std::string_view &word);
-// Shows what has been written and, at a terminal in the foreground, gives the
-// players a moment to see it.
-void pause_for_a_moment();
-// Shows what has been written, then drops the keys typed at the terminal so
-// far, as typed blind: not where the output shows nothing (a file, /dev/null).
-void drop_keys_typed_blind();
 // Drops what was read or typed so far, shows what has been written (a
-// question), and waits for a line typed after it: enter, stop, recap, or
+// question), and waits for an answer typed after it: enter, stop, recap, or
 // ended when output or input failed, or input ended, first.
 answer wait_for_enter();
 // Ends the run with `status`, and returns it: what was read but not used is
