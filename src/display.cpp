@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -33,14 +35,48 @@ void write_mark(char mark, bool in_line = false)
         paint_as(paint::default_colours);
 }
 
-// The title's two lines, for two players or one.
-const char *title()
+// Our own screens' width: the window's, or 0 where it is unknown, and in the
+// classic game, which is laid out for 80 columns whatever the window.
+int window_width()
 {
-    if (against_computer())
-        return "\t\t\tT I C K -- T A C -- T O E -- G A M E\t\t\t"
-               "\n\t\t\t\tFOR 1 PLAYER\n\t\t\t";
-    return "\t\t\tT I C K -- T A C -- T O E -- G A M E\t\t\t"
-           "\n\t\t\t\tFOR 2 PLAYERS\n\t\t\t";
+    return classic_game() ? 0 : screen_columns();
+}
+
+// Writes `text`, after a tab where `indented`, broken at spaces into lines
+// that leave the window's last column free, each further line indented
+// alike; a label keeps its number (": 0") and a prompt its final space.
+void fit(std::string_view text, bool indented)
+{
+    const size_t margin = indented ? 9 : 1, width = static_cast<size_t>(window_width());
+    const size_t room = width > margin ? width - margin : 0;
+    if (indented)
+        std::cout << '\t';
+    while (room > 0 && text.size() > room) {
+        size_t cut = 0;
+        for (size_t i = 1; i <= room; i++)
+            if (text[i] == ' ' && i + 1 < text.size() &&
+                (text[i - 1] != ':' || std::isdigit(static_cast<unsigned char>(text[i + 1])) == 0))
+                cut = i;
+        if (cut == 0) // a word longer than the line
+            break;
+        std::cout << text.substr(0, cut) << (indented ? "\n\t" : "\n");
+        text.remove_prefix(cut + 1);
+    }
+    std::cout << text;
+}
+
+// The title's two lines and the legend's indent, for two players or one: in
+// a narrow window, as many tabs to the left as the title needs to fit.
+void write_title()
+{
+    const int width = window_width();
+    size_t less = 0;
+    while (less < 3 && width > 0 && 8 * (3 - static_cast<int>(less)) + 37 > width)
+        less++;
+    const std::string_view tabs = std::string_view("\t\t\t\t").substr(less);
+    std::cout << tabs.substr(1) << "T I C K -- T A C -- T O E -- G A M E\t\t\t\n"
+              << tabs << (against_computer() ? "FOR 1 PLAYER" : "FOR 2 PLAYERS") << '\n'
+              << tabs.substr(1);
 }
 
 // The name of player 1 or 2 as the prompts, the verdicts and the score write it.
@@ -52,10 +88,10 @@ const char *name_of(int player)
 }
 
 // Each player's wins by name, then the draws.
-void write_score()
+std::string score_of()
 {
-    std::cout << name_of(1) << ": " << progress.wins[0] << ", " << name_of(2) << ": "
-              << progress.wins[1] << ", draws: " << progress.draws;
+    return std::string(name_of(1)) + ": " + std::to_string(progress.wins[0]) + ", " + name_of(2) +
+           ": " + std::to_string(progress.wins[1]) + ", draws: " + std::to_string(progress.draws);
 }
 
 // Who plays `mark`, in capitals, for the legend: the computer with its level.
@@ -140,7 +176,7 @@ void start()
 void game_start()
 {
     computer_took = took_back[0] = 0;
-    std::cout << title();
+    write_title();
 }
 
 void prompt()
@@ -155,7 +191,8 @@ void not_a_box(std::string_view)
 
 void box_taken(int)
 {
-    std::cout << "Box already filled!n Please choose another!!\n";
+    fit("Box already filled!n Please choose another!!", false);
+    std::cout << '\n';
 }
 
 // The computer's move is shown at its own prompt, as if typed, for a moment:
@@ -199,27 +236,33 @@ void cannot_take_back(std::string_view)
 void verdict()
 {
     const char winner = last_mover();
-    if (draw)
+    if (draw) {
         std::cout << "\nGAME DRAW!!!\n";
-    else if (against_computer())
-        std::cout << (winner == computer_mark() ? "\nYou have lost: the computer has won the game"
-                                                : "\nCongratulations! You have won the game");
+        return;
+    }
+    std::cout << '\n';
+    if (against_computer())
+        fit(winner == computer_mark() ? "You have lost: the computer has won the game"
+                                      : "Congratulations! You have won the game",
+            false);
     else if (settings.games > 1)
-        std::cout << "\nCongratulations! " << name_of(player_of(winner)) << " [" << winner
-                  << "] has won the game";
+        fit(std::string("Congratulations! ") + name_of(player_of(winner)) + " [" + winner +
+                "] has won the game",
+            false);
     else
-        std::cout << "\nCongratulations!Player with '" << winner << "' has won the game";
-    if (!draw && (output_is_terminal() || settings.games > 1))
+        std::cout << "Congratulations!Player with '" << winner << "' has won the game";
+    if (output_is_terminal() || settings.games > 1)
         std::cout << '\n';
 }
 
 void score()
 {
     if (progress.game_number < settings.games)
-        std::cout << "\tAfter game " << progress.game_number << " of " << settings.games << " - ";
+        fit("After game " + std::to_string(progress.game_number) + " of " +
+                std::to_string(settings.games) + " - " + score_of(),
+            true);
     else
-        std::cout << "\tFinal score after " << settings.games << " games - ";
-    write_score();
+        fit("Final score after " + std::to_string(settings.games) + " games - " + score_of(), true);
     std::cout << '\n';
 }
 
@@ -236,16 +279,18 @@ void final_score(int finished)
 {
     if (finished == 0)
         return;
-    std::cout << "\tFinal score after " << finished << " of " << settings.games << " games - ";
-    write_score();
+    fit("Final score after " + std::to_string(finished) + " of " + std::to_string(settings.games) +
+            " games - " + score_of(),
+        true);
     std::cout << '\n';
 }
 
 // What is typed after it stands apart.
 void question()
 {
-    std::cout << "\tPress Enter for game " << progress.game_number + 1 << " of " << settings.games
-              << ", or q to stop: ";
+    fit("Press Enter for game " + std::to_string(progress.game_number + 1) + " of " +
+            std::to_string(settings.games) + ", or q to stop: ",
+        true);
 }
 
 void failed(trouble what, int error)
@@ -257,6 +302,30 @@ void failed(trouble what, int error)
     if (error != 0)
         std::cerr << ": " << std::strerror(error);
     std::cerr << '\n';
+}
+
+// The record at `level`, after the score.
+void record(int level, const long long counts[3])
+{
+    fit(std::string("Record at ") + level_names[level] + ": " + std::to_string(counts[0]) +
+            " won, " + std::to_string(counts[1]) + " lost, " + std::to_string(counts[2]) +
+            " drawn.",
+        true);
+    std::cout << '\n';
+}
+
+void records(const char *path)
+{
+    std::cout << "Games against the computer, as " << path << " keeps them:\n";
+}
+
+void record_failed(bool reading, int error, const char *path)
+{
+    std::cerr << "tictactoe: " << (reading ? "cannot read the record " : "cannot keep the record ")
+              << path << ": "
+              << (error == 0 ? "it is no record the game wrote, and is left as it is"
+                             : std::strerror(error))
+              << '\n';
 }
 
 } // namespace
@@ -287,10 +356,10 @@ void describe(char *out, size_t size, const char *format, const wrong_command_li
     out[used] = '\0';
 }
 
-const view by_eye = {
-    help,      version,   wrong,   start,       game_start, display_board, prompt,
-    not_a_box, box_taken, moved,   empty_line,  recap,      taken_back,    cannot_take_back,
-    verdict,   score,     stopped, final_score, question,   failed};
+const view by_eye = {help,       version,          wrong,     start,   game_start,   display_board,
+                     prompt,     not_a_box,        box_taken, moved,   empty_line,   recap,
+                     taken_back, cannot_take_back, verdict,   score,   stopped,      final_score,
+                     question,   failed,           record,    records, record_failed};
 
 void display_board()
 {
@@ -313,14 +382,15 @@ void display_board()
 
     const bool over = !gameover();
     clear_screen(over);
-    std::cout << title();
+    write_title();
     legend_name('X');
     std::cout << "\t ";
     legend_name('O');
     std::cout << '\n';
     if (settings.games > 1) {
-        std::cout << "\tGame " << progress.game_number << " of " << settings.games << " - ";
-        write_score();
+        fit("Game " + std::to_string(progress.game_number) + " of " +
+                std::to_string(settings.games) + " - " + score_of(),
+            true);
         std::cout << '\n';
     }
     if (coloured()) { // each mark painted on its own
@@ -343,14 +413,20 @@ void display_board()
     // prompt, the screen says where it went.
     if (computer_took != 0)
         std::cout << "\tComputer [" << computer_mark() << "] took box " << computer_took << '\n';
-    if (took_back[0] != 0 && took_back[1] == 0)
+    if (took_back[0] != 0 && took_back[1] == 0) {
         std::cout << "\tTook back box " << took_back[0] << '\n';
-    else if (took_back[0] != 0)
-        std::cout << "\tTook back your box " << took_back[0] << " and its box " << took_back[1]
-                  << '\n';
+    } else if (took_back[0] != 0) {
+        fit("Took back your box " + std::to_string(took_back[0]) + " and its box " +
+                std::to_string(took_back[1]),
+            true);
+        std::cout << '\n';
+    }
     // Beyond the classic game, a person typing at a terminal is told how to
     // move and how to stop.
-    if (players_at_terminal() && !classic_game() && turn != computer_mark() && !over)
-        std::cout << (reading_keys() ? "\tType a free box, u to take back, q to stop.\n"
-                                     : "\tType a free box and Enter, u to take back, q to stop.\n");
+    if (players_at_terminal() && !classic_game() && turn != computer_mark() && !over) {
+        fit(reading_keys() ? "Type a free box, u to take back, q to stop."
+                           : "Type a free box and Enter, u to take back, q to stop.",
+            true);
+        std::cout << '\n';
+    }
 }

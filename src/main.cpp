@@ -25,6 +25,7 @@ static int input_failed(bool between_games)
     close_screen();
     end_line();
     run_view->final_score(progress.game_number - (between_games ? 0 : 1));
+    record_said();
     if (!std::cout.flush())
         return output_failed();
     if (const int error = input_error())
@@ -41,6 +42,7 @@ static int game_stopped(int finished)
     close_screen();
     run_view->stopped();
     run_view->final_score(finished);
+    record_said();
     return std::cout.flush() ? 0 : output_failed();
 }
 
@@ -87,6 +89,10 @@ static int answer_instead(asked what, const wrong_command_line &wrong)
         run_view->wrong(wrong);
         return 64; // EX_USAGE
     }
+    if (what == asked::record) {
+        const int status = record_shown();
+        return std::cout.flush() ? status : output_failed();
+    }
     (what == asked::help ? run_view->help : run_view->version)();
     return std::cout.flush() ? 0 : output_failed();
 }
@@ -115,6 +121,7 @@ static int play(int argc, char *argv[])
             progress.swapped = !progress.swapped;
         if (const int status = play_game(); status >= 0)
             return status;
+        record_game();
         if (settings.games > 1) {
             if (draw)
                 progress.draws++;
@@ -123,6 +130,8 @@ static int play(int argc, char *argv[])
             run_view->score();
         }
         const bool last = progress.game_number == settings.games;
+        if (last)
+            record_said();
         // An end of input already seen leaves no one to play the next game.
         if (!last && std::cin.eof())
             return input_failed(true);

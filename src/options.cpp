@@ -41,6 +41,8 @@ const char help_text[] =
     "      --keys[=WHEN]    at a terminal, each key an answer, with no Enter:\n"
     "                       auto (the default: alone, with --games or by ear),\n"
     "                       always (--keys alone) or never\n"
+    "      --record         show the record against the computer, won, lost and\n"
+    "                       drawn at each level, and exit\n"
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and the license and exit\n"
     "\n"
@@ -64,6 +66,7 @@ namespace {
 const int color_option = 256; // --color, --accessible and --keys have no short names
 const int accessible_option = 257;
 const int keys_option = 258;
+const int record_option = 259;
 const int most_games = 1000;
 
 // '+': the options end at the first argument that is not one; ':': a missing
@@ -81,6 +84,7 @@ const option long_options[] = {
     {"colour", optional_argument, nullptr, color_option}, // one option: --colo is no ambiguity
     {"accessible", optional_argument, nullptr, accessible_option},
     {"keys", optional_argument, nullptr, keys_option},
+    {"record", no_argument, nullptr, record_option},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -297,6 +301,8 @@ asked read_command_line(int argc, char *argv[], wrong_command_line &w)
             return asked::help;
         case 'V':
             return asked::version;
+        case record_option:
+            return asked::record;
         case '?':
         case ':':
             return refused(argv, w);

@@ -38,6 +38,9 @@ long os_write(const char *buf, long size, bool error = false);
 
 bool os_input_is_terminal();
 bool os_output_is_terminal();
+// The width of the terminal or console on standard output, in columns; 0
+// where it is unknown.
+int os_columns();
 // Whether standard output is a Windows console, cleared and painted by the
 // system's calls whatever TERM says, with no screen but its own.
 bool os_output_is_console();
@@ -79,6 +82,26 @@ int os_continued();
 void os_read_keys(bool on);
 // Whether the terminal reads keys one at a time now.
 bool os_reading_keys();
+
+// The record of games against the computer, one short text file in the
+// user's state folder: $XDG_STATE_HOME (an absolute path), else
+// ~/.local/state, then tictactoe/record; on Windows,
+// %LOCALAPPDATA%\tictactoe\record. Each call returns false, errno set, where
+// it fails.
+// Takes the record's lock, waiting while another run holds it; the system
+// drops it should the game die. With `make`, the folder is made (mode 0700)
+// where it is missing; without it, a record that is not there yet is no error.
+bool os_record_lock(bool make);
+// Where the record is, for messages (UTF-8).
+const char *os_record_path();
+// Reads the record whole into `buf`: its size, 0 where there is none yet, -1 on
+// error, a record larger than `size` included.
+long os_record_read(char *buf, long size);
+// Writes `size` bytes as the whole record: to a file of its own, flushed to
+// the disk, then renamed over the old one, which is left as it was otherwise.
+bool os_record_write(const char *text, long size);
+// Drops the record's lock.
+void os_record_unlock();
 
 // Whether the system says that a screen reader is running (Windows).
 bool os_screen_reader_running();

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <initializer_list>
+#include <sys/ioctl.h>
 #include <sys/select.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -354,6 +355,12 @@ bool os_input_is_terminal()
 bool os_output_is_terminal()
 {
     return isatty(STDOUT_FILENO) == 1;
+}
+
+int os_columns()
+{
+    struct winsize size = {};
+    return ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
 }
 
 bool os_output_is_console()

@@ -206,6 +206,14 @@ bool os_output_is_terminal()
     return console(STD_OUTPUT_HANDLE);
 }
 
+int os_columns()
+{
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info) == 0)
+        return 0;
+    return info.srWindow.Right - info.srWindow.Left + 1;
+}
+
 bool os_output_is_console()
 {
     return os_output_is_terminal();

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <iostream>
+#include <string>
 
 namespace {
 
@@ -317,6 +318,33 @@ void failed(trouble what, int error)
     std::cerr << '\n';
 }
 
+// The record at `level`, its counts on a line of their own where one line
+// cannot hold it.
+void record(int level, const long long counts[3])
+{
+    const std::string said = std::string("Record at ") + level_names[level] + ":",
+                      of = std::to_string(counts[0]) + " won, " + std::to_string(counts[1]) +
+                           " lost, " + std::to_string(counts[2]) + " drawn.";
+    std::cout << said << (said.size() + 1 + of.size() <= static_cast<size_t>(cells) ? " " : "\n")
+              << of << '\n';
+}
+
+void records(const char *path)
+{
+    std::cout << "Games against the computer, kept in:\n";
+    say_wrapped(std::cout, path);
+}
+
+// The reason on a line of its own, then where the record is.
+void record_failed(bool reading, int error, const char *path)
+{
+    std::cerr << "tictactoe: " << (reading ? "cannot read the record:" : "cannot keep the record:")
+              << '\n'
+              << (error == 0 ? "It is no record the game wrote." : std::strerror(error))
+              << (error == 0 ? "\n" : ".\n");
+    say_wrapped(std::cerr, path);
+}
+
 // Each move taken back, the last first: "Took back 5 centre."
 void taken_back(int box, int reply)
 {
@@ -333,7 +361,7 @@ void cannot_take_back(std::string_view typed)
 
 } // namespace
 
-const view by_ear = {
-    help,      version,   wrong,   start,       game_start, no_board,   prompt,
-    not_a_box, box_taken, moved,   empty_line,  recap,      taken_back, cannot_take_back,
-    verdict,   score,     stopped, final_score, question,   failed};
+const view by_ear = {help,       version,          wrong,     start,   game_start,   no_board,
+                     prompt,     not_a_box,        box_taken, moved,   empty_line,   recap,
+                     taken_back, cannot_take_back, verdict,   score,   stopped,      final_score,
+                     question,   failed,           record,    records, record_failed};

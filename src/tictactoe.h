@@ -88,7 +88,7 @@ bool gameover();
 // options.cpp: the command line.
 
 // What a command line asks for: the games, or an answer instead.
-enum class asked { games, help, version, wrong };
+enum class asked { games, help, version, record, wrong };
 // What can be wrong with one.
 enum class fault {
     unknown_option,      // `option`
@@ -153,6 +153,11 @@ struct view {
     void (*final_score)(int finished);       // a run of several games ended early, after `finished`
     void (*question)();                      // before the next game, at a terminal
     void (*failed)(trouble what, int error); // on standard error, with the errno if any
+    void (*record)(int level, const long long counts[3]); // won, lost and drawn at a level
+    void (*records)(const char *path);                    // --record, before each level's
+    // On standard error: the record at `path` cannot be read (or written),
+    // with the errno, or 0 where it holds no record the game wrote.
+    void (*record_failed)(bool reading, int error, const char *path);
 };
 extern const view by_eye; // display.cpp
 extern const view by_ear; // plain.cpp
@@ -243,6 +248,22 @@ void pause_for_a_moment();
 // far, as typed blind: not where the output shows nothing (a file, /dev/null).
 void drop_keys_typed_blind();
 
+// record.cpp: the record against the computer, kept between runs.
+
+// Whether the run keeps the record: against the computer, a person at a terminal.
+bool record_kept();
+// Counts the game just finished, won, lost or drawn, at the run's level.
+void record_game();
+// Counts one game at `level` in the record, under its lock: `outcome` 0 won,
+// 1 lost, 2 drawn.
+void record_count(int level, int outcome);
+// As the run ends: the record at the run's level, and why it could not be
+// kept, if it could not.
+void record_said();
+// --record: the record at every level; the exit status, 1 where it cannot
+// be read.
+int record_shown();
+
 // keys.cpp: what the players' keys mean, the question, the end of a run.
 
 // Decides once, as the run starts, how keys are read and what they mean: at
@@ -287,6 +308,9 @@ int finish(int status, int console_processes);
 void open_output();
 // True when standard output is a terminal, not a pipe or a file.
 bool output_is_terminal();
+// The terminal's width in columns; 0 where output is no terminal or the width
+// is unknown.
+int screen_columns();
 // The errno of a write to standard output that failed; 0 if none did.
 int output_error();
 // Has the signals that end a run hand back its unused input and give the

@@ -265,6 +265,11 @@ bool output_is_terminal()
     return terminal;
 }
 
+int screen_columns()
+{
+    return output_is_terminal() ? os_columns() : 0;
+}
+
 int output_error()
 {
     return tty().write_errno;

@@ -185,6 +185,8 @@ const std::string whole_help =
     "      --keys[=WHEN]    at a terminal, each key an answer, with no Enter:\n"
     "                       auto (the default: alone, with --games or by ear),\n"
     "                       always (--keys alone) or never\n"
+    "      --record         show the record against the computer, won, lost and\n"
+    "                       drawn at each level, and exit\n"
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and the license and exit\n"
     "\n"

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <map>
 #include <poll.h>
 #include <sys/resource.h>
@@ -134,7 +135,7 @@ Outcome drive(const std::vector<std::string> &chunks, bool wait_for_prompt, cons
             setenv("ACCESSIBLE", setup.accessible, 1);
         else
             unsetenv("ACCESSIBLE"); // the plain game's tests hold wherever they run
-        exec_game(setup.args, setup.through);
+        exec_game(setup.args, setup.through, setup.env);
     }
     watch(pid, {pid});
     close(in[0]);
@@ -371,8 +372,46 @@ bool make_pipe(int fds[2])
     return true;
 }
 
-void exec_game(const std::vector<std::string> &args, const std::vector<std::string> &through)
+namespace {
+
+// The state folders' folder, made as the test starts and removed as it ends.
+struct Folders {
+    std::string path;
+    Folders()
+    {
+        char made[] = "/tmp/tictactoe-state-XXXXXX";
+        if (mkdtemp(made) != nullptr)
+            path = made;
+    }
+    ~Folders()
+    {
+        if (!path.empty())
+            std::filesystem::remove_all(path);
+    }
+    Folders(const Folders &) = delete;
+    Folders &operator=(const Folders &) = delete;
+} folders;
+
+} // namespace
+
+const std::string &state_folders()
 {
+    return folders.path;
+}
+
+void exec_game(const std::vector<std::string> &args, const std::vector<std::string> &through,
+               const std::vector<std::string> &env)
+{
+    // A new state folder, named after this process: no record of another game.
+    const std::string state = folders.path + "/" + std::to_string(getpid());
+    setenv("XDG_STATE_HOME", state.c_str(), 1);
+    for (const std::string &e : env) {
+        const size_t equals = e.find('=');
+        if (equals == std::string::npos)
+            unsetenv(e.c_str());
+        else
+            setenv(e.substr(0, equals).c_str(), e.substr(equals + 1).c_str(), 1);
+    }
     static char emulator[] = TICTACTOE_EMULATOR;
     static char game[] = TICTACTOE_BIN;
     std::vector<char *> argv;
@@ -473,7 +512,7 @@ namespace {
         sigprocmask(SIG_UNBLOCK, &ttou, nullptr);
         if (session.stop_ignored)
             std::signal(SIGTSTP, SIG_IGN);
-        exec_game(session.args, session.through);
+        exec_game(session.args, session.through, session.env);
     }
     setpgid(game, game);
     if (!session.background)

@@ -37,12 +37,19 @@ struct Launch {
     bool broken_pipe_ignored = false; // and with SIGPIPE ignored: a write to a reader gone fails
     int signal_at_prompt = 0;         // a signal sent to the game at its first prompt, if any
     const char *accessible = nullptr; // ACCESSIBLE in its environment; unset by default
+    std::vector<std::string> env;     // more of its environment, as exec_game() takes it
 };
 
 // Replaces this process with the game, through `through` and then the emulator
-// a cross-built game needs; exits with 127 if that fails.
+// a cross-built game needs, in an environment whose XDG_STATE_HOME is a new
+// folder of the test's own, where it keeps its record, and then as `env` says
+// (NAME=VALUE sets a variable, NAME alone unsets it); exits with 127 if that
+// fails. The test's state folders go as it ends.
 [[noreturn]] void exec_game(const std::vector<std::string> &args,
-                            const std::vector<std::string> &through = {});
+                            const std::vector<std::string> &through = {},
+                            const std::vector<std::string> &env = {});
+// The folder that holds the state folders of the games this test starts.
+const std::string &state_folders();
 
 // Whether a game this test started has hung: it then starts no more, and fails at once.
 extern bool a_game_hung;
@@ -102,6 +109,7 @@ struct Session {
     bool dev_tty = false;             // its standard output the terminal opened again as /dev/tty
     bool uncooked = false;            // the terminal left handing over keys as typed (stty -icanon)
     std::vector<std::string> through; // a command that runs the game (strace ...), if any
+    std::vector<std::string> env;     // more of its environment, as exec_game() takes it
 };
 
 // A session of the game with `args`, at a terminal of type `term`.

@@ -152,6 +152,14 @@ inline std::string after(int game, int games, const std::string &score)
 }
 
 inline const std::string stopped = "Game stopped.\n";
+// The record against the computer at `level`, as a run at a terminal ends.
+inline std::string record(const std::string &level, int won, int lost, int drawn)
+{
+    const std::string counts = std::to_string(won) + " won, " + std::to_string(lost) + " lost, " +
+                               std::to_string(drawn) + " drawn.\n";
+    const std::string said = "Record at " + level + ":";
+    return said.size() + counts.size() <= 40 ? said + " " + counts : said + "\n" + counts;
+}
 // The score of the `finished` games of `games`, when a run ends early.
 inline std::string final_score(int finished, int games, const std::string &score)
 {

@@ -357,7 +357,7 @@ const Case whole_games[] = {
                {"9", "5", "2", "4", "6", "8", "3"},
                {"123456789", "12345678X", "1234O678X", "1X34O678X", "1X3OO678X", "1X3OOX78X",
                 "1X3OOX7OX", "1XXOOX7OX"},
-               you_lost + "\n"),
+               you_lost + "\n" + record("hard", 0, 1, 0)),
 };
 
 // A session with its terminal left non-blocking, as some programs leave it.
@@ -618,20 +618,20 @@ const Case cases[] = {
            screen("123456789", computer_o), "\tTook back your box 5 and its box 3\n", help_keys, you_x,
            "9\n", clear, screen("12345678X", computer_o), its_o, "5\n", clear,
            after_computer("1234O678X", 'O', 5), help_keys, you_x, "q\n", leave,
-           after_computer("1234O678X", 'O', 5), help_keys, you_x, "q\n", stopped_typed}), 0},
+           after_computer("1234O678X", 'O', 5), help_keys, you_x, "q\n", stopped_typed, no_record_yet}), 0},
     {"NothingToTakeBack", with({"--computer=X", "--seed=7"}),
      {{you_o.substr(1), "u"}, {you_o.substr(1), "q"}},
      join({enter, title_alone, clear, screen("123456789", computer_x), its_x, "9\n", clear,
            after_computer("12345678X", 'X', 9), help_keys, you_o, "u\n", "Nothing to take back", you_o,
            "q\n", leave, after_computer("12345678X", 'X', 9), help_keys, you_o, "u\n",
-           "Nothing to take back", you_o, "q\n", stopped_typed}), 0},
+           "Nothing to take back", you_o, "q\n", stopped_typed, no_record_yet}), 0},
     // Keys typed before the computer's move is shown are typed blind, those
     // read with the move too: the 9 typed at once with the 5 is dropped.
     {"KeysTypedBlindByKeys", with({"--computer=O", "--seed=1"}),
      {{you_x.substr(1), "59"}, {"took box 3\n" + help_keys + you_x, "q"}},
      join({enter, title_alone, clear, alone_by_keys, you_x, "5\n", clear, screen("1234X6789", computer_o),
            its_o, "3\n", clear, after_computer("12O4X6789", 'O', 3), help_keys, you_x, "q\n", leave,
-           after_computer("12O4X6789", 'O', 3), help_keys, you_x, "q\n", stopped_typed}), 0},
+           after_computer("12O4X6789", 'O', 3), help_keys, you_x, "q\n", stopped_typed, no_record_yet}), 0},
     // At a terminal that hands over keys as typed (stty -icanon, left by
     // another program), a read may begin with a line end: the move after it
     // still gets its line ended, the next board starts on a line of its own.
@@ -643,7 +643,7 @@ const Case cases[] = {
      {{you_x.substr(1), "59"}, {"took box 3\n" + help_keys + you_x, "q"}},
      join({enter, title_alone, clear, alone_by_keys, you_x, "5\n", clear, screen("1234X6789", computer_o),
            its_o, "3\n", clear, after_computer("12O4X6789", 'O', 3), help_keys, you_x, "q\n", leave,
-           after_computer("12O4X6789", 'O', 3), help_keys, you_x, "q\n", stopped_typed}), 0},
+           after_computer("12O4X6789", 'O', 3), help_keys, you_x, "q\n", stopped_typed, no_record_yet}), 0},
     // By ear, one key a move too: b says the board, u takes back.
     {"ByEarOneKeyAMove", with({"--accessible"}),
      {{"X: ", "5"}, {"O: ", "b"}, {"O: ", "u"}, {"X: ", "1"}, {"O: ", "q"}},
@@ -690,7 +690,7 @@ const Case cases[] = {
            clear, screen("1234X6O8X", computer_o), its_o, "1\n",
            clear, after_computer("O234X6O8X", 'O', 1), help, you_x, "6\necho LEAKED\n",
            clear, screen("O234XXO8X", computer_o), its_o, "4\n",
-           leave, after_computer("O23OXXO8X", 'O', 4), you_lost, "\n"}), 0},
+           leave, after_computer("O23OXXO8X", 'O', 4), you_lost, "\n", record("hard", 0, 1, 0)}), 0},
 
     // With several games at a terminal, the next waits for Enter, pressed
     // after the question: what was read or typed before does not count.
@@ -766,7 +766,7 @@ const Case cases[] = {
      {{you_x.substr(1), "b\n"}, {you_x.substr(1), "quit\n"}},
      join({enter, title_alone, clear, screen("123456789", computer_o), help, you_x, "b\n", invalid,
            you_x, "quit\n", leave, screen("123456789", computer_o), help, you_x, "b\n", invalid,
-           you_x, "quit\n", stopped_typed}), 0},
+           you_x, "quit\n", stopped_typed, no_record_yet}), 0},
     {"ATabTypedStaysATab", {}, {{"turn : ", "\tq\n"}},
      join({enter, title, clear, back_at_1, "\tq\n", leave, back_at_1, "\tq\n", stopped_typed}), 0},
     {"ControlKeysAsTheTerminalShowsThem", {},
@@ -918,7 +918,7 @@ const Case cases[] = {
            "\tComputer [X] took box 9\n" + help + you_o, "q\n"}},
      join({title_alone, screen("123456789", computer_x), its_x, "9\n", opened_with_9, you_o,
            stopped_by(SIGTTIN), clear, painted_screen("12345678X", "", computer_x),
-           "\tComputer [X] took box 9\n", help, you_o, "q\n", stopped_typed}), 0},
+           "\tComputer [X] took box 9\n", help, you_o, "q\n", stopped_typed, no_record_yet}), 0},
     // A Ctrl-Z ignored when the game started stays ignored: the game goes on.
     {"CtrlZIgnored", stop_ignored(), {{"turn : ", "\x1a"}, {"^Z", "q\n"}},
      join({enter, title, clear, back_at_1, "^Z", "q\n", leave, back_at_1, "q\n", stopped_typed}), 0},
@@ -1927,6 +1927,7 @@ TEST_F(Terminal, PlayedByEarAsToAPipe)
         at += 3;
         want.insert(at, t + "\n");
     }
+    want += ear::record("hard", 0, 1, 0); // at a terminal alone
     EXPECT_PRED_FORMAT2(same, on_terminal(want), seen);
 }
 

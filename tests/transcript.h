@@ -45,6 +45,14 @@ inline const std::string its_o = "\n\tComputer's turn [O] : ";
 inline const std::string you_won = "\nCongratulations! You have won the game";
 inline const std::string you_lost = "\nYou have lost: the computer has won the game";
 
+// The record against the computer at `level`, as a run at a terminal ends.
+inline std::string record(const std::string &level, int won, int lost, int drawn)
+{
+    return "\tRecord at " + level + ": " + std::to_string(won) + " won, " + std::to_string(lost) +
+           " lost, " + std::to_string(drawn) + " drawn.\n";
+}
+inline const std::string no_record_yet = record("hard", 0, 0, 0);
+
 // The title and the legend of who plays which mark: two players, or the
 // computer at a level against the person.
 struct Legend {
