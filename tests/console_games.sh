@@ -27,6 +27,10 @@
 #   no blank line between, the final score of the game finished first;
 # - keys typed ahead of the computer's move, with the move it answers, whole
 #   lines or part of one, never act.
+# - in a window 40 or 50 columns wide, our own screens fit, no label parted
+#   from its number; the classic game's run on as they always have;
+# - a run against the computer ends with its record, in a folder of the
+#   case's own.
 # At a Windows console, Ctrl-C ends the game, and keys typed ahead all count
 # where the output goes to a file.
 # A Windows game started from a console of its own (as a double-click starts it)
@@ -166,18 +170,36 @@ wait_for() {
 
 # launch HOW OPTIONS [ENV]: starts the game in a new pane's shell: natively, or
 # under wine through "cmd /c" or bare, in a console of its own; ENV (by default
-# NO_COLOR=1) is set for it.
+# NO_COLOR=1) is set for it. Through cmd, the case's folder holds its record.
 launch() {
     local command
     case $1 in
     native) command="$(printf %q "$game") $2" ;;
-    cmd) command="$(printf %q "$wine") cmd /c $(printf %q "$(dirname "$game")\\$(basename "$game")") $2" ;;
+    # The record is the case's own: wine sets LOCALAPPDATA for the prefix, but
+    # cmd passes on what it is told.
+    cmd) command="$(printf %q "$wine") cmd /c set $(printf %q "LOCALAPPDATA=Z:${work//\//\\}&&")"
+        command+=" $(printf %q "$(dirname "$game")\\$(basename "$game")") $2" ;;
     bare) command="$(printf %q "$wine") $(printf %q "$game") $2" ;;
     esac
     end_session
-    tmux new-session -d -s game -x 160 -y 40 "env PS1='PROMPT> ' bash --norc --noprofile -i"
+    tmux new-session -d -s game -x "${window_width:-160}" -y 40 "env PS1='PROMPT> ' bash --norc --noprofile -i"
     # Ctrl-Z must reach the game, not stop it as a job of the shell.
     tmux send-keys -t game "stty susp undef; env -u ACCESSIBLE ${3:-NO_COLOR=1} $command" Enter
+}
+
+# record LEVEL VERDICT...: the record at LEVEL, squeezed, as a run against the
+# computer ends, in a case's own state folder, after games with these VERDICTs.
+record() {
+    local level=$1 won=0 lost=0 drawn=0 verdict
+    shift
+    for verdict in "$@"; do
+        case $verdict in
+        *lost*) lost=$((lost + 1)) ;;
+        *haswon*) won=$((won + 1)) ;;
+        *) drawn=$((drawn + 1)) ;;
+        esac
+    done
+    echo "Recordat$level:${won}won,${lost}lost,${drawn}drawn."
 }
 
 # The line under a board where a person is to type on the game's own screens,
@@ -216,7 +238,8 @@ play() {
         if [ $mark = X ]; then mark=O player=2; else mark=X player=1; fi
     done
     local final
-    final=$(board $grid $legend; [ -z "$took" ] || echo "$took"; echo "$verdict")
+    final=$(board $grid $legend; [ -z "$took" ] || echo "$took"; echo "$verdict"
+        [ "$computer" = - ] || record hard "$verdict")
     if [ "$how" = bare ]; then
         wait_for "$(echo "$final"; echo 'PressEntertoclosethiswindow.')"
         tmux send-keys -t game Enter
@@ -225,7 +248,7 @@ play() {
         wait_for "$(echo "$final"; echo 'PROMPT>')" $(($(echo "$final" | wc -l) + 1))
     fi
     local after titles
-    after=$(tmux capture-pane -p -t game | grep -A1 -E 'won the game|GAME DRAW' | sed -n 2p)
+    after=$(tmux capture-pane -p -t game | grep -v 'Record at' | grep -A1 -E 'won the game|GAME DRAW' | sed -n 2p)
     titles=$(tmux capture-pane -p -t game -S - | grep -c 'T I C K')
     end_session
     if [ "$how" != bare ] && [[ $after != PROMPT\>* ]]; then
@@ -615,6 +638,78 @@ $want"
     echo "ok     the game's own screen, Ctrl-Z, fg, and Ctrl-C (native)"
 }
 
+# narrow WIDTH...: two games against the computer in a window WIDTH columns
+# wide, the keys u 1 u 1 to 9 typed in turn at each prompt (some refused, one
+# taking a move back) until the game ends: no line of any screen, nor of the
+# shell's screen after, fills the window's width, as a line the terminal
+# wraps does; and the lines that had to fit say all their words, the record
+# counting the games of every window. The classic game is left as it is.
+narrow() {
+    local width round key screen seen last lost=0 # the case's record so far
+    for width in "$@"; do
+        window_width=$width launch "$how" '--computer O --games 2 --seed 7'
+        seen=
+        for round in 1 2; do
+            for key in u 1 u 1 2 3 4 5 6 7 8 9 Enter; do
+                while :; do
+                    screen=$(tmux capture-pane -p -t game) || fail "the game's pane has gone"
+                    last=$(squeeze <<<"$screen" | tail -n 1)
+                    [[ $last = Yourturn\[X\]: || $last = PROMPT\> ]] && break
+                    # The question may stand on two lines.
+                    [[ $(squeeze <<<"$screen" | tail -n 2 | tr -d '\n') = *orqtostop: ]] && break
+                    in_time
+                    sleep 0.1
+                done
+                fits "$width" "$screen"
+                seen+=$(squeeze <<<"$screen" | tr -d '\n')
+                [ "$last" = 'Yourturn[X]:' ] || break
+                [ "$key" != Enter ] || fail "narrow ($how): the game goes on past every box"
+                tmux send-keys -t game "$key"
+                while [ "$(tmux capture-pane -p -t game)" = "$screen" ]; do in_time; sleep 0.05; done
+            done
+            # An Enter within a second of the last box is taken for habit:
+            # the player presses it again.
+            while [ $round = 1 ] && [ "$(tmux capture-pane -p -t game)" = "$screen" ]; do
+                tmux send-keys -t game Enter
+                in_time
+                sleep 1
+            done
+        done
+        [ "$last" = 'PROMPT>' ] || fail "narrow ($how): the run did not end after two games"
+        screen=$(tmux capture-pane -p -t game -S -)
+        fits "$width" "$screen"
+        seen+=$(squeeze <<<"$screen" | tr -d '\n')
+        local said
+        for said in 'TICK--TAC--TOE--GAMEFOR1PLAYERYOU[X]COMPUTER(HARD)[O]Game1of2-You:0,Computer:0,draws:0' \
+            Typeafreebox,utotakeback,qtostop. Nothingtotakeback 'Tookbackyourbox1anditsbox' \
+            'Boxalreadyfilled!nPleasechooseanother!!' Youhavelost:thecomputerhaswonthegame \
+            'Aftergame1of2-You:0,Computer:1,draws:0PressEnterforgame2of2,orqtostop:' \
+            "Finalscoreafter2games-You:0,Computer:2,draws:0Recordathard:0won,$((lost += 2))lost,0drawn."; do
+            [[ $seen = *"$said"* ]] || fail "narrow ($how): no screen at $width columns said $said"
+        done
+        end_session
+        echo "ok     our own screens in a window $width columns wide ($how)"
+    done
+    # The classic game keeps its bytes, and its title runs on as it always has.
+    window_width=40 launch "$how" ''
+    wait_for 'Player-1[X]turn:' 1
+    [ "$(tmux capture-pane -p -t game | head -n 1)" = "$(printf '%24s' '')T I C K -- T A C" ] ||
+        fail "narrow ($how): the classic game's title is not as it always was at 40 columns"
+    end_session
+    echo "ok     the classic game in a window 40 columns wide ($how)"
+}
+
+# fits WIDTH SCREEN: fails unless every line of SCREEN from the game's title
+# on leaves the last of the WIDTH columns free, and no label (Computer:) is
+# parted from its number.
+fits() {
+    local long
+    long=$(sed -n '/T I C K/,$p' <<<"$2" | awk -v width="$1" 'length($0) >= width' | head -n 1)
+    [ -z "$long" ] || fail "narrow ($how): at $1 columns, a line fills the window: '$long'"
+    long=$(squeeze <<<"$2" | grep -A1 ':$' | grep -B1 '^[0-9]' | head -n 1)
+    [ -z "$long" ] || fail "narrow ($how): at $1 columns, a label ends its line: '$long'"
+}
+
 x_wins="Congratulations!Playerwith'X'haswonthegame"
 how=native
 [ -z "$wine" ] || how=cmd
@@ -636,6 +731,7 @@ play_case() {
             "q$(printf 'y%.0s' $(seq 299))" 'Gamestopped.' \
             'Finalscoreafter1of3games-Player-1:1,Player-2:0,draws:0' 'PROMPT>' ;;
     colours) colours $how ;;
+    narrow_windows) narrow 40 50 ;;
     blind_opening) blind_opening $how ;;
     keys_leave_modes) keys_leave_modes ;;
     console_mode_after_the_game) console_mode_after_the_game ;;
@@ -668,7 +764,7 @@ play_case() {
 # cases: the cases of this kind of run, in the order a whole run plays them.
 cases() {
     echo x_wins draw computer_wins two_games blind_lines blind_part q_at_question long_line_at_question colours \
-        blind_opening
+        blind_opening narrow_windows
     if [ -z "$wine" ]; then
         echo own_screen keys_leave_modes
         return
@@ -684,6 +780,7 @@ one() {
     (
         socket=tictactoe-console-$$-$1 deadline=$((SECONDS + case_limit))
         work=$(mktemp -d) || exit 1 # the case's files
+        export XDG_STATE_HOME=$work/state # the record the games keep, the case's own
         trap end EXIT
         watch
         play_case "$1"
