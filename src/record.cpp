@@ -91,8 +91,9 @@ void record_game()
 void record_count(int level, int outcome)
 {
     tally t;
-    if (!os_record_lock(true) || !read_record(t)) {
-        failed(true);
+    const bool locked = os_record_lock(true); // its folder made where missing
+    if (!locked || !read_record(t)) {
+        failed(locked);
         os_record_unlock();
         return;
     }

@@ -512,6 +512,10 @@ namespace {
         sigprocmask(SIG_UNBLOCK, &ttou, nullptr);
         if (session.stop_ignored)
             std::signal(SIGTSTP, SIG_IGN);
+        if (const rlimit limit = {static_cast<rlim_t>(session.file_limit),
+                                  static_cast<rlim_t>(session.file_limit)};
+            session.file_limit >= 0 && setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(126);
         exec_game(session.args, session.through, session.env);
     }
     setpgid(game, game);

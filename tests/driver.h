@@ -108,6 +108,7 @@ struct Session {
                         // the background
     bool dev_tty = false;             // its standard output the terminal opened again as /dev/tty
     bool uncooked = false;            // the terminal left handing over keys as typed (stty -icanon)
+    long file_limit = -1;             // when set, the size its files may reach (ulimit -f)
     std::vector<std::string> through; // a command that runs the game (strace ...), if any
     std::vector<std::string> env;     // more of its environment, as exec_game() takes it
 };

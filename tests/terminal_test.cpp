@@ -218,10 +218,22 @@ protected:
     // program was started to clear the screen.
     void play(const Case &c)
     {
-        start(c.session);
-        for (const Step &s : c.steps) {
-            if (!s.wait.empty()) {
-                ASSERT_TRUE(wait_for_prompt(on_terminal(s.wait)));
+        EXPECT_EQ(act(c.session, c.steps), c.status);
+        EXPECT_PRED_FORMAT2(same, on_terminal(c.shown), seen);
+        EXPECT_FALSE(marked()) << "the game started another program";
+    }
+
+    // Starts the game as `session` says and takes each of the `steps` once
+    // the terminal shows what it waits for; the exit status, or -1 if the
+    // game hung or a step's wait was not met.
+    int act(const Session &session, const std::vector<Step> &steps)
+    {
+        start(session);
+        for (const Step &s : steps) {
+            if (!s.wait.empty() && !wait_for_prompt(on_terminal(s.wait))) {
+                ADD_FAILURE() << "the game ended before showing " << visible(s.wait);
+                finish();
+                return -1;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(s.after));
             if (!s.keys.empty())
@@ -229,9 +241,7 @@ protected:
             if (s.signal != 0)
                 kill(-game, s.signal);
         }
-        EXPECT_EQ(finish(), c.status);
-        EXPECT_PRED_FORMAT2(same, on_terminal(c.shown), seen);
-        EXPECT_FALSE(marked()) << "the game started another program";
+        return finish();
     }
 
     // Which of the game's writes, counted from 1 among all that its process
@@ -1929,6 +1939,199 @@ TEST_F(Terminal, PlayedByEarAsToAPipe)
     }
     want += ear::record("hard", 0, 1, 0); // at a terminal alone
     EXPECT_PRED_FORMAT2(same, on_terminal(want), seen);
+}
+
+// Games against the computer that end each way, typed at a terminal one key
+// a move: the person (X) beats the easy computer, and draws with the hard
+// one; and (O) loses to it once it opens.
+const std::string your_x = "Your turn [X] : ", your_o = "Your turn [O] : ";
+const std::vector<std::string> easy_o = {"--computer=O", "--level=easy", "--seed=1"};
+const std::vector<Step> you_win = {{your_x, "1"}, {your_x, "2"}, {your_x, "3"}};
+const std::vector<std::string> hard_o = {"--computer=O", "--seed=1"};
+const std::vector<Step> you_draw = {
+    {your_x, "5"}, {your_x, "1"}, {your_x, "6"}, {your_x, "2"}, {your_x, "7"}};
+const std::vector<std::string> hard_x = {"--computer=X", "--seed=7"};
+const std::vector<Step> you_lose = {{your_o, "5"}, {your_o, "4"}, {your_o, "8"}};
+
+// A session of the game with `args`, its record in the state folder `state`.
+Session keeping(const std::vector<std::string> &args, const std::string &state)
+{
+    Session session = with(args);
+    session.env = {"XDG_STATE_HOME=" + state};
+    return session;
+}
+
+std::string contents(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool ends_with(const std::string &s, const std::string &end)
+{
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+// The permissions of `path`, or -1 where it is missing.
+int mode_of(const std::string &path)
+{
+    struct stat st = {};
+    return stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+}
+
+// Each game finished against the computer at a terminal counts in the record
+// its runs share, won, lost or drawn at its level, and the run ends by
+// showing that level's; a game stopped counts for no one, and a run stopped
+// between games keeps those it finished. The record is a file a person can
+// read, in a folder of the player's alone, and --record shows every level.
+TEST_F(Terminal, TheRecordKeepsEveryFinishedGame)
+{
+    const std::string state = state_folders() + "/shared", path = state + "/tictactoe/record";
+    struct Run {
+        std::vector<std::string> args;
+        std::vector<Step> steps;
+        std::string record;
+    };
+    std::vector<std::string> three = easy_o;
+    three.push_back("--games=3");
+    std::vector<Step> one_of_three = you_win;
+    one_of_three.push_back({"or q to stop: ", "q"});
+    const Run runs[] = {{easy_o, you_win, record("easy", 1, 0, 0)},
+                        {hard_o, you_draw, record("hard", 0, 0, 1)},
+                        {hard_x, you_lose, record("hard", 0, 1, 1)},
+                        {hard_x, {{your_o, "q"}}, record("hard", 0, 1, 1)},
+                        {three, one_of_three, record("easy", 2, 0, 0)}};
+    for (const Run &r : runs) {
+        EXPECT_EQ(act(keeping(r.args, state), r.steps), 0);
+        EXPECT_TRUE(ends_with(seen, on_terminal(r.record)))
+            << "not " << visible(r.record) << " at the end of " << visible(seen);
+    }
+    EXPECT_EQ(contents(path), "# tictactoe: games against the computer, won, lost and drawn\n"
+                              "easy 2 0 0\nmedium 0 0 0\nhard 0 1 1\n");
+    EXPECT_EQ(mode_of(state + "/tictactoe"), 0700);
+    Launch setup;
+    setup.args = {"--record"};
+    setup.env = {"XDG_STATE_HOME=" + state};
+    const Outcome shown = run_game("", setup);
+    EXPECT_EQ(shown.out, records(path) + record("easy", 2, 0, 0) + record("medium", 0, 0, 0) +
+                             record("hard", 0, 1, 1));
+    EXPECT_EQ(shown.err, "");
+    EXPECT_EQ(shown.status, 0);
+}
+
+// What the record at `folder` is, and its folder where a file stands there.
+std::string record_at(const std::string &folder)
+{
+    const std::string path = folder + "/record";
+    std::string is = std::filesystem::is_regular_file(folder) ? "a file: " + contents(folder) : "";
+    if (std::filesystem::is_directory(path))
+        return is + "a folder";
+    return is + (std::filesystem::exists(path) ? "a file: " + contents(path) : "none");
+}
+
+// A record that cannot be read or written leaves the games to play as they
+// would, and to end with the status they would have had, and the record as
+// it was; the run says why in one line as it ends.
+TEST_F(Terminal, ARecordThatCannotBeKeptIsSaidAndLeftAsItIs)
+{
+    struct Broken {
+        const char *what;
+        void (*make)(const std::string &folder); // the game's folder, in a state folder made
+        long file_limit;
+        std::string (*said)(const std::string &path);
+    };
+    const Broken broken[] = {
+        {"a file the game did not write",
+         [](const std::string &folder) {
+             std::filesystem::create_directory(folder);
+             std::ofstream(folder + "/record") << "hard 1 2\n";
+         },
+         -1, [](const std::string &path) { return cannot_read_record(path); }},
+        {"a folder in its place",
+         [](const std::string &folder) { std::filesystem::create_directories(folder + "/record"); },
+         -1, [](const std::string &path) { return cannot_read_record(path, "Is a directory"); }},
+        {"a file where its folder should be",
+         [](const std::string &folder) { std::ofstream(folder) << "mine\n"; }, -1,
+         [](const std::string &path) { return cannot_keep_record(path, "Not a directory"); }},
+        {"a full disk",
+         [](const std::string &folder) {
+             std::filesystem::create_directory(folder);
+             std::filesystem::create_symlink("/dev/full", folder + "/record.new");
+         },
+         -1,
+         [](const std::string &path) {
+             return cannot_keep_record(path, "No space left on device");
+         }},
+        {"ulimit -f 0", [](const std::string &) {}, 0,
+         [](const std::string &path) { return cannot_keep_record(path, "File too large"); }},
+    };
+    int n = 0;
+    for (const Broken &b : broken) {
+        SCOPED_TRACE(b.what);
+        const std::string state = state_folders() + "/broken-" + std::to_string(n++),
+                          folder = state + "/tictactoe";
+        std::filesystem::create_directories(state);
+        b.make(folder);
+        const std::string before = record_at(folder);
+        Session session = keeping(easy_o, state);
+        session.file_limit = b.file_limit;
+        EXPECT_EQ(act(session, you_win), 0);
+        EXPECT_TRUE(ends_with(seen, on_terminal(you_won + "\n" + b.said(folder + "/record"))))
+            << visible(seen);
+        EXPECT_EQ(record_at(folder), before);
+    }
+}
+
+// Only a person at a terminal against the computer keeps a record: a piped
+// run, and two players at a terminal, write nothing. --record with no record
+// yet shows every level at none, making nothing; with one it cannot read,
+// it says why and ends with 1.
+TEST_F(Terminal, OnlyAPersonAtATerminalAgainstTheComputerKeepsARecord)
+{
+    const std::string state = state_folders() + "/none", path = state + "/tictactoe/record";
+    Launch piped;
+    piped.args = easy_o;
+    piped.env = {"XDG_STATE_HOME=" + state};
+    EXPECT_EQ(run_game("1\n2\n3\n", piped).status, 0);
+    const std::vector<Step> x_wins = {{"turn : ", "1\n"},
+                                      {"turn : ", "4\n"},
+                                      {"turn : ", "2\n"},
+                                      {"turn : ", "5\n"},
+                                      {"turn : ", "3\n"}};
+    EXPECT_EQ(act(keeping({}, state), x_wins), 0);
+    EXPECT_EQ(act(keeping({"--games=1"}, state), x_wins), 0);
+    Launch shown;
+    shown.args = {"--record"};
+    shown.env = {"XDG_STATE_HOME=" + state};
+    const Outcome none = run_game("", shown);
+    EXPECT_EQ(none.out, records(path) + record("easy", 0, 0, 0) + record("medium", 0, 0, 0) +
+                            record("hard", 0, 0, 0));
+    EXPECT_EQ(none.status, 0);
+    EXPECT_FALSE(std::filesystem::exists(state));
+    std::filesystem::create_directories(state + "/tictactoe");
+    std::ofstream(path) << "# by hand\nhard 1 2 3\nhard two\n";
+    const Outcome bad = run_game("", shown);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_EQ(bad.err, cannot_read_record(path));
+    EXPECT_EQ(bad.status, 1);
+}
+
+// A relative XDG_STATE_HOME is ignored: the record goes under the home
+// folder's .local/state, each folder made for it the player's alone.
+TEST_F(Terminal, ARelativeStateFolderIsIgnored)
+{
+    const std::string home = state_folders() + "/home";
+    std::filesystem::create_directories(home);
+    Session session = with(easy_o);
+    session.env = {"XDG_STATE_HOME=relative", "HOME=" + home};
+    EXPECT_EQ(act(session, you_win), 0);
+    const std::string path = home + "/.local/state/tictactoe/record";
+    EXPECT_TRUE(ends_with(seen, on_terminal(record("easy", 1, 0, 0))));
+    EXPECT_EQ(contents(path), "# tictactoe: games against the computer, won, lost and drawn\n"
+                              "easy 1 0 0\nmedium 0 0 0\nhard 0 0 0\n");
+    for (const char *folder : {"/.local", "/.local/state", "/.local/state/tictactoe"})
+        EXPECT_EQ(mode_of(home + folder), 0700) << folder;
+    EXPECT_FALSE(std::filesystem::exists("relative"));
 }
 
 } // namespace

@@ -52,6 +52,23 @@ inline std::string record(const std::string &level, int won, int lost, int drawn
            " lost, " + std::to_string(drawn) + " drawn.\n";
 }
 inline const std::string no_record_yet = record("hard", 0, 0, 0);
+// What --record shows first, before the record of each level.
+inline std::string records(const std::string &path)
+{
+    return "Games against the computer, as " + path + " keeps them:\n";
+}
+// A record at `path` that cannot be read (a file the game did not write
+// has no `reason`), or cannot be written, as standard error says it.
+inline std::string cannot_read_record(const std::string &path, const std::string &reason = "")
+{
+    return "tictactoe: cannot read the record " + path + ": " +
+           (reason.empty() ? "it is no record the game wrote, and is left as it is" : reason) +
+           "\n";
+}
+inline std::string cannot_keep_record(const std::string &path, const std::string &reason)
+{
+    return "tictactoe: cannot keep the record " + path + ": " + reason + "\n";
+}
 
 // The title and the legend of who plays which mark: two players, or the
 // computer at a level against the person.
