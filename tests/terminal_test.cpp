@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <ostream>
 #include <poll.h>
 #include <sys/stat.h>
@@ -2132,6 +2133,158 @@ TEST_F(Terminal, ARelativeStateFolderIsIgnored)
     for (const char *folder : {"/.local", "/.local/state", "/.local/state/tictactoe"})
         EXPECT_EQ(mode_of(home + folder), 0700) << folder;
     EXPECT_FALSE(std::filesystem::exists("relative"));
+}
+
+// What terminals show, and how their games end, played at once: each game
+// started as its session says, the same `steps` taken at each (its keys
+// typed once its terminal shows what the step waits for), with PATH set to
+// `path`, all of them ended by a deadline of 30 s; a status of -1 for one
+// that hung. One thread polls them all, so that every fork is a
+// single-threaded process's.
+std::vector<std::pair<int, std::string>> at_once(const std::vector<Session> &sessions,
+                                                 const std::vector<Step> &steps,
+                                                 const std::string &path)
+{
+    struct Game {
+        AtTerminal t;
+        std::string seen;
+        size_t from = 0, step = 0;
+        bool open = true;
+    };
+    std::vector<Game> games(sessions.size());
+    for (size_t g = 0; g < sessions.size(); g++) {
+        games[g].t = start_at_terminal(sessions[g], path);
+        games[g].open = games[g].t.shell > 0;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (bool any = true; any && std::chrono::steady_clock::now() < deadline;) {
+        std::vector<pollfd> fds;
+        for (Game &g : games) {
+            for (size_t at = 0;
+                 g.open && g.step < steps.size() &&
+                 (at = g.seen.find(on_terminal(steps[g.step].wait), g.from)) != std::string::npos;
+                 g.step++) {
+                g.from = at + on_terminal(steps[g.step].wait).size();
+                (void)!write(g.t.master, steps[g.step].keys.data(), steps[g.step].keys.size());
+            }
+            fds.push_back({g.open ? g.t.master : -1, POLLIN, 0});
+        }
+        any = false;
+        if (poll(fds.data(), fds.size(), 100) < 0)
+            break;
+        for (size_t g = 0; g < games.size(); g++) {
+            char buf[4096];
+            const ssize_t n = fds[g].revents != 0 ? read(fds[g].fd, buf, sizeof buf) : 0;
+            if (fds[g].revents != 0 && n <= 0)
+                games[g].open = false; // the game has ended and the terminal is closed
+            else if (n > 0)
+                games[g].seen.append(buf, static_cast<size_t>(n));
+            any = any || games[g].open;
+        }
+    }
+    std::vector<std::pair<int, std::string>> ended;
+    for (Game &g : games) {
+        int status = -1;
+        if (g.t.shell > 0) {
+            bool hung = false;
+            status = end_of(g.t.shell, std::chrono::steady_clock::now(), hung);
+            if (hung) {
+                kill(-g.t.game, SIGKILL);
+                status = -1;
+            }
+            close(g.t.master);
+        }
+        ended.emplace_back(status, g.seen);
+    }
+    return ended;
+}
+
+// The record as the game writes it, `won` games at easy and no other.
+std::string easy_record(int won)
+{
+    return "# tictactoe: games against the computer, won, lost and drawn\neasy " +
+           std::to_string(won) + " 0 0\nmedium 0 0 0\nhard 0 0 0\n";
+}
+
+// A signal that ends the run, or a kill, at any of the calls that touch the
+// record, as it counts a game and then shows it, leaves the record as it was
+// before the game or as it is after, whole; and the next run counts its game.
+// The calls are those a run makes, as strace sees them; each point is played
+// by a game of its own, all at once.
+TEST_F(Terminal, ARunEndedAnywhereInTheRecordsUpdateLeavesItWhole)
+{
+    if (const std::string why = strace_missing(); !why.empty())
+        GTEST_SKIP() << "skipped the ends at each call, which strace makes: " << why;
+    const std::string old_record = easy_record(1), new_record = easy_record(2);
+    // The state folder `n`, holding the old record; strace's options to watch
+    // the calls on the record's files there.
+    auto folder_of = [](int n) { return state_folders() + "/ended-" + std::to_string(n); };
+    auto prepare = [&](int n) {
+        const std::string folder = folder_of(n) + "/tictactoe";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/record") << old_record;
+        return std::vector<std::string>{"-P", folder,
+                                        "-P", folder + "/record",
+                                        "-P", folder + "/record.new",
+                                        "-P", folder + "/record.lock"};
+    };
+    const std::string log = new_log("record");
+    ASSERT_FALSE(log.empty());
+    std::vector<std::string> watched = prepare(0);
+    watched.insert(watched.begin(), {"-o", log});
+    Session traced = keeping(easy_o, folder_of(0));
+    traced.through = strace_of(watched);
+    const auto run = at_once({traced}, you_win, path);
+    ASSERT_EQ(run[0].first, 0) << visible(run[0].second);
+    // Each call by its name and which of its name it is.
+    std::vector<std::string> points;
+    std::map<std::string, int> seen_of;
+    std::ifstream calls(log);
+    for (std::string line; std::getline(calls, line);) {
+        const std::string name = line.substr(0, line.find('('));
+        points.push_back(name + ":when=" + std::to_string(++seen_of[name]));
+    }
+    std::remove(log.c_str());
+    ASSERT_GE(points.size(), 10U) << "strace saw too few calls on the record";
+    ASSERT_EQ(contents(folder_of(0) + "/tictactoe/record"), new_record);
+    for (const int signal : {SIGKILL, SIGTERM}) {
+        SCOPED_TRACE(signal == SIGKILL ? "killed" : "ended by SIGTERM");
+        std::vector<Session> ended, next;
+        for (size_t p = 0; p < points.size(); p++) {
+            const int n = static_cast<int>(p) + 1 + (signal == SIGKILL ? 0 : 1000);
+            std::vector<std::string> options = prepare(n);
+            options.insert(options.begin(),
+                           {"-o", "/dev/null", "-e",
+                            "inject=" + points[p].substr(0, points[p].find(':')) +
+                                ":signal=" + (signal == SIGKILL ? "KILL" : "TERM") +
+                                points[p].substr(points[p].find(':'))});
+            ended.push_back(keeping(easy_o, folder_of(n)));
+            ended.back().through = strace_of(options);
+            next.push_back(keeping(easy_o, folder_of(n)));
+        }
+        const auto cut = at_once(ended, you_win, path);
+        std::vector<int> won(points.size());
+        int old_ones = 0;
+        for (size_t p = 0; p < points.size(); p++) {
+            const std::string left =
+                contents(folder_of(static_cast<int>(p) + 1 + (signal == SIGKILL ? 0 : 1000)) +
+                         "/tictactoe/record");
+            EXPECT_EQ(cut[p].first, 128 + signal) << "at " << points[p];
+            EXPECT_TRUE(left == old_record || left == new_record)
+                << "at " << points[p] << ", the record is " << visible(left);
+            won[p] = left == old_record ? 1 : 2;
+            old_ones += left == old_record ? 1 : 0;
+        }
+        // Ends before the new record is in place, and after.
+        EXPECT_GT(old_ones, 0);
+        EXPECT_LT(old_ones, static_cast<int>(points.size()));
+        const auto then = at_once(next, you_win, path);
+        for (size_t p = 0; p < points.size(); p++) {
+            EXPECT_EQ(then[p].first, 0) << "after " << points[p];
+            EXPECT_TRUE(ends_with(then[p].second, on_terminal(record("easy", won[p] + 1, 0, 0))))
+                << "after " << points[p] << ": " << visible(then[p].second);
+        }
+    }
 }
 
 } // namespace
