@@ -2081,6 +2081,14 @@ TEST_F(Terminal, ARecordThatCannotBeKeptIsSaidAndLeftAsItIs)
             << visible(seen);
         EXPECT_EQ(record_at(folder), before);
     }
+    // By ear, the reason on a line of its own, and the record's name in lines
+    // of 40 cells.
+    const std::string folder = state_folders() + "/broken-0/tictactoe", path = folder + "/record";
+    Session by_ear =
+        keeping({"--accessible", "-cO", "-leasy", "-s1"}, state_folders() + "/broken-0");
+    EXPECT_EQ(act(by_ear, {{"X: ", "1"}, {"X: ", "2"}, {"X: ", "3"}}), 0);
+    EXPECT_TRUE(ends_with(seen, on_terminal(ear::cannot_read_record(path)))) << visible(seen);
+    EXPECT_EQ(record_at(folder), "a file: hard 1 2\n");
 }
 
 // Only a person at a terminal against the computer keeps a record: a piped
