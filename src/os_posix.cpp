@@ -34,8 +34,7 @@ static termios found_modes{};
 static bool found = false;
 static volatile sig_atomic_t keys_on = 0;
 
-// The terminal's modes put back as they were, the keys unread dropped; safe
-// in a signal handler.
+// Puts the terminal's modes back as found, unread keys dropped; handler-safe.
 static void put_modes_back()
 {
     if (keys_on == 0 || !os_in_foreground())
@@ -63,8 +62,7 @@ static long long ms_now()
     return t.tv_sec * 1000LL + t.tv_nsec / 1000000;
 }
 
-// The stop and the continue, and with `ending` the signals that end a run:
-// every signal the game catches.
+// The stop and the continue, and with `ending` the ends: all the game catches.
 static sigset_t signals(bool ending)
 {
     sigset_t set;
@@ -155,10 +153,9 @@ long os_read(char *buf, long size)
         }
         if (n < 0)
             return -1;
-        // A FIFO opened without blocking reads as ended until its first writer
-        // comes: wait for input or a hang-up first (Linux reports neither before
-        // the first writer); a FIFO at its end stays ready, so the second end in
-        // a row is final. A terminal's end (Ctrl-D) is final at once.
+        // A FIFO opened without blocking reads as ended until its first writer:
+        // wait for input or a hang-up (Linux reports neither before it); at its
+        // end it stays ready, so a second end is final, as a terminal's is at once.
         if (waited_at_end || !nonblocking_fifo())
             return 0;
         if (wait_for(STDIN_FILENO, false, -1, false, false) < 0)
@@ -193,8 +190,7 @@ int os_pause(int ms)
 
 void os_mark_used(long count)
 {
-    // The handler that reads it runs on this thread: it needs the value whole,
-    // and no order against other memory (a plain store on x86, after every answer).
+    // Read by a handler on this thread: whole, in no order (a plain store on x86).
     if (chunk_at >= 0)
         resume_at.store(chunk_at + count, std::memory_order_relaxed);
 }
@@ -206,9 +202,8 @@ void os_unread()
         lseek(STDIN_FILENO, static_cast<off_t>(at), SEEK_SET);
 }
 
-// Writes all of `size` bytes to `fd`, waiting for it with the signals that
-// end a run let in, and in their own handler only until it gives up: the
-// count written. Safe in a signal handler.
+// Writes all of `size` bytes to `fd`, the ends let in as it waits, and in their
+// handler only until it gives up: the count written. Safe in a signal handler.
 static long write_all(int fd, const char *buf, long size)
 {
     long done = 0;
@@ -244,10 +239,9 @@ static void install(int signal, void (*handler)(int), int flags)
     sigaction(signal, &action, nullptr);
 }
 
-// Hands the input back, gives the terminal back (output frozen by Ctrl-S
-// restarted first: TCOON alone restarts nothing; not from the background, where
-// tcflow would stop the game), then lets the signal end the run: its default
-// action is back (SA_RESETHAND), and it comes again as the handler returns.
+// Hands the input and the terminal back (output frozen by Ctrl-S restarted:
+// TCOON alone restarts nothing; tcflow would stop a game in the background),
+// then lets the signal, its default back (SA_RESETHAND), end the run.
 static void hand_back_and_end(int signal)
 {
     give_up = ms_now() + 1000; // a second for its writes, in all
@@ -262,9 +256,8 @@ static void hand_back_and_end(int signal)
     raise(signal);
 }
 
-// Ctrl-Z: the terminal given back while the game is stopped, by SIGTSTP itself,
-// as the shell expects; the continue stays held until this handler is in place
-// again, so that a second Ctrl-Z as the screen is shown again finds it.
+// Ctrl-Z: the terminal given back while SIGTSTP itself stops the game, as the
+// shell expects; the continue held until this handler is in place again.
 static void stop(int)
 {
     const int saved = errno;
