@@ -1,9 +1,8 @@
 // The game on the screen: the answers to the command line, the board, the
 // prompts, the refusals, the verdicts, and beyond the classic game (a single
 // game between two players) the screens of one player and of several games,
-// with their legend, score and question; the marks coloured where the screen
-// shows colours and the run asks for them. And the words for what is wrong
-// with a command line, which the view by ear shares.
+// with their legend, score and question, fitted to a narrow window; the marks
+// coloured where the screen shows colours and the run asks for them.
 #include "tictactoe.h"
 
 #include <cctype>
@@ -35,19 +34,14 @@ void write_mark(char mark, bool in_line = false)
         paint_as(paint::default_colours);
 }
 
-// Our own screens' width: the window's, or 0 where it is unknown, and in the
-// classic game, which is laid out for 80 columns whatever the window.
-int window_width()
-{
-    return classic_game() ? 0 : screen_columns();
-}
-
 // Writes `text`, after a tab where `indented`, broken at spaces into lines
-// that leave the window's last column free, each further line indented
+// that leave the window's last column free (where the width is known, and
+// not in the classic game, laid out for 80 columns), each further line indented
 // alike; a label keeps its number (": 0") and a prompt its final space.
 void fit(std::string_view text, bool indented)
 {
-    const size_t margin = indented ? 9 : 1, width = static_cast<size_t>(window_width());
+    const size_t margin = indented ? 9 : 1;
+    const auto width = static_cast<size_t>(classic_game() ? 0 : screen_columns());
     const size_t room = width > margin ? width - margin : 0;
     if (indented)
         std::cout << '\t';
@@ -69,7 +63,7 @@ void fit(std::string_view text, bool indented)
 // a narrow window, as many tabs to the left as the title needs to fit.
 void write_title()
 {
-    const int width = window_width();
+    const int width = classic_game() ? 0 : screen_columns();
     size_t less = 0;
     while (less < 3 && width > 0 && 8 * (3 - static_cast<int>(less)) + 37 > width)
         less++;
@@ -329,32 +323,6 @@ void record_failed(bool reading, int error, const char *path)
 }
 
 } // namespace
-
-void describe(char *out, size_t size, const char *format, const wrong_command_line &w)
-{
-    size_t used = 0;
-    auto add = [&](const char *text) {
-        for (; *text != '\0' && used + 1 < size; text++)
-            out[used++] = *text;
-    };
-    for (const char *at = format; *at != '\0'; at++) {
-        const char part[] = {*at, '\0'};
-        if (*at != '%') {
-            add(part);
-            continue;
-        }
-        const char what = *++at;
-        if (what == 'o' || what == 't' || what == 'e')
-            add(what == 'o' ? w.option : what == 't' ? w.typed : w.expected);
-        for (int i = 0; what != 'o' && what != 't' && what != 'e' && i < w.count; i++) {
-            add(what == 'c' ? " '--" : i == 0 ? "" : i == w.count - 1 ? " or " : ", ");
-            add(what == 'v' ? "'" : what == 'l' && w.what == fault::ambiguous_option ? "--" : "");
-            add(w.candidates[i]);
-            add(what == 'l' ? "" : "'");
-        }
-    }
-    out[used] = '\0';
-}
 
 const view by_eye = {help,       version,          wrong,     start,   game_start,   display_board,
                      prompt,     not_a_box,        box_taken, moved,   empty_line,   recap,

@@ -325,3 +325,29 @@ asked read_command_line(int argc, char *argv[], wrong_command_line &w)
         return wrong(w, fault::needs_games, alternate);
     return asked::games;
 }
+
+void describe(char *out, size_t size, const char *format, const wrong_command_line &w)
+{
+    size_t used = 0;
+    auto add = [&](const char *text) {
+        for (; *text != '\0' && used + 1 < size; text++)
+            out[used++] = *text;
+    };
+    for (const char *at = format; *at != '\0'; at++) {
+        const char part[] = {*at, '\0'};
+        if (*at != '%') {
+            add(part);
+            continue;
+        }
+        const char what = *++at;
+        if (what == 'o' || what == 't' || what == 'e')
+            add(what == 'o' ? w.option : what == 't' ? w.typed : w.expected);
+        for (int i = 0; what != 'o' && what != 't' && what != 'e' && i < w.count; i++) {
+            add(what == 'c' ? " '--" : i == 0 ? "" : i == w.count - 1 ? " or " : ", ");
+            add(what == 'v' ? "'" : what == 'l' && w.what == fault::ambiguous_option ? "--" : "");
+            add(w.candidates[i]);
+            add(what == 'l' ? "" : "'");
+        }
+    }
+    out[used] = '\0';
+}

@@ -123,6 +123,13 @@ bool accessible_wanted(when_on when, const char *variable, bool (*screen_reader)
 // asks for, and in `wrong` what is wrong with it, if anything.
 asked read_command_line(int argc, char *argv[], wrong_command_line &wrong);
 
+// Writes into `out`, `size` bytes with its end, `format` for
+// what `w` says is wrong, in the words of either view: %o the option as
+// given, %t what was typed, %e what the option takes, %c the candidates as
+// options ('--a' '--b'), %v as words ('a', 'b' or 'c'), %l as a list (a, b or
+// c; options with their --).
+void describe(char *out, size_t size, const char *format, const wrong_command_line &w);
+
 // display.cpp and plain.cpp: what the game shows.
 
 // What went wrong with a run, for its message on standard error.
@@ -161,13 +168,6 @@ struct view {
 };
 extern const view by_eye; // display.cpp
 extern const view by_ear; // plain.cpp
-
-// display.cpp: writes into `out`, `size` bytes with its end, `format` for
-// what `w` says is wrong, in the words of either view: %o the option as
-// given, %t what was typed, %e what the option takes, %c the candidates as
-// options ('--a' '--b'), %v as words ('a', 'b' or 'c'), %l as a list (a, b or
-// c; options with their --).
-void describe(char *out, size_t size, const char *format, const wrong_command_line &w);
 
 // Clears the screen (on a terminal only; a game's last board goes to the
 // terminal's own screen) and draws the title, the legend, the game and the
