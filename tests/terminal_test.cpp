@@ -2146,8 +2146,8 @@ TEST_F(Terminal, ARelativeStateFolderIsIgnored)
 // What terminals show, and how their games end, played at once: each game
 // started as its session says, the same `steps` taken at each (its keys
 // typed once its terminal shows what the step waits for), with PATH set to
-// `path`, all of them ended by a deadline of 30 s; a status of -1 for one
-// that hung. One thread polls them all, so that every fork is a
+// `path`; a status of -1 for one that hung: quiet for 10 s, or not ended by
+// the deadline of 30 s. One thread polls them all, so that every fork is a
 // single-threaded process's.
 std::vector<std::pair<int, std::string>> at_once(const std::vector<Session> &sessions,
                                                  const std::vector<Step> &steps,
@@ -2157,12 +2157,14 @@ std::vector<std::pair<int, std::string>> at_once(const std::vector<Session> &ses
         AtTerminal t;
         std::string seen;
         size_t from = 0, step = 0;
-        bool open = true;
+        bool open = true, hung = false;
+        std::chrono::steady_clock::time_point heard; // when it last showed something
     };
     std::vector<Game> games(sessions.size());
     for (size_t g = 0; g < sessions.size(); g++) {
         games[g].t = start_at_terminal(sessions[g], path);
         games[g].open = games[g].t.shell > 0;
+        games[g].heard = std::chrono::steady_clock::now();
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (bool any = true; any && std::chrono::steady_clock::now() < deadline;) {
@@ -2183,10 +2185,16 @@ std::vector<std::pair<int, std::string>> at_once(const std::vector<Session> &ses
         for (size_t g = 0; g < games.size(); g++) {
             char buf[4096];
             const ssize_t n = fds[g].revents != 0 ? read(fds[g].fd, buf, sizeof buf) : 0;
-            if (fds[g].revents != 0 && n <= 0)
+            const auto now = std::chrono::steady_clock::now();
+            if (fds[g].revents != 0 && n <= 0) {
                 games[g].open = false; // the game has ended and the terminal is closed
-            else if (n > 0)
+            } else if (n > 0) {
                 games[g].seen.append(buf, static_cast<size_t>(n));
+                games[g].heard = now;
+            } else if (games[g].open && now - games[g].heard > std::chrono::seconds(10)) {
+                games[g].open = false;
+                games[g].hung = true;
+            }
             any = any || games[g].open;
         }
     }
@@ -2194,8 +2202,12 @@ std::vector<std::pair<int, std::string>> at_once(const std::vector<Session> &ses
     for (Game &g : games) {
         int status = -1;
         if (g.t.shell > 0) {
-            bool hung = false;
-            status = end_of(g.t.shell, std::chrono::steady_clock::now(), hung);
+            // One whose terminal has closed is ending: a moment for its shell.
+            bool hung = g.hung;
+            status = end_of(g.t.shell,
+                            std::chrono::steady_clock::now() +
+                                std::chrono::seconds(g.hung || g.open ? 0 : 2),
+                            hung);
             if (hung) {
                 kill(-g.t.game, SIGKILL);
                 status = -1;
