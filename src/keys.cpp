@@ -64,7 +64,8 @@ size_t word_size = 0;
 void keep(std::string_view word)
 {
     word_size = word.size() < sizeof word_typed ? word.size() : sizeof word_typed;
-    std::memcpy(word_typed, word.data(), word_size);
+    if (word_size > 0) // an empty word may have no bytes at all
+        std::memcpy(word_typed, word.data(), word_size);
 }
 
 // Keeps the word that begins the input read and not used, as far as it was read.
