@@ -2116,6 +2116,14 @@ TEST_F(Terminal, OnlyAPersonAtATerminalAgainstTheComputerKeepsARecord)
     EXPECT_EQ(none.out, records(path) + record("easy", 0, 0, 0) + record("medium", 0, 0, 0) +
                             record("hard", 0, 0, 0));
     EXPECT_EQ(none.status, 0);
+    shown.args = {"--accessible", "--record"}; // by ear, lines of 40 cells
+    std::string kept_in = "Games against the computer, kept in:\n";
+    for (size_t at = 0; at < path.size(); at += 40)
+        kept_in += path.substr(at, 40) + "\n";
+    EXPECT_EQ(run_game("", shown).out, kept_in + ear::record("easy", 0, 0, 0) +
+                                           ear::record("medium", 0, 0, 0) +
+                                           ear::record("hard", 0, 0, 0));
+    shown.args = {"--record"};
     EXPECT_FALSE(std::filesystem::exists(state));
     std::filesystem::create_directories(state + "/tictactoe");
     std::ofstream(path) << "# by hand\nhard 1 2 3\nhard two\n";
