@@ -1994,7 +1994,7 @@ TEST_F(Terminal, TheRecordKeepsEveryFinishedGame)
         std::string record;
     };
     std::vector<std::string> three = easy_o;
-    three.push_back("--games=3");
+    three.emplace_back("--games=3");
     std::vector<Step> one_of_three = you_win;
     one_of_three.push_back({"or q to stop: ", "q"});
     const Run runs[] = {{easy_o, you_win, record("easy", 1, 0, 0)},
