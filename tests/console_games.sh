@@ -573,11 +573,13 @@ console_mode_after_the_game() {
         [ $SECONDS -lt $until ] || fail "the Command Prompt shows no prompt"
         sleep 0.1
     done
+    tmux send-keys -t game "set LOCALAPPDATA=Z:${work//\//\\}" Enter # the case's own record
     tmux send-keys -t game "$(windows_path "$game") --computer O --seed 7" Enter
     wait_for "$(board 123456789 'YOU[X]COMPUTER(HARD)[O]'; echo "$help"; echo 'Yourturn[X]:')"
     tmux send-keys -t game q
     until=$((SECONDS + screen_limit + 1))
-    until tmux capture-pane -p -t game | squeeze | tail -n 2 | tr -d '\n' | grep -q '^Gamestopped\..*>$'; do
+    until tmux capture-pane -p -t game | squeeze | tail -n 3 | tr -d '\n' |
+        grep -q "^Gamestopped\.$(record hard).*>\$"; do
         in_time # the keys still unread as the game ends are dropped: type after it
         [ $SECONDS -lt $until ] || fail "the game did not end at q: $(tmux capture-pane -p -t game | tail -n 5)"
         sleep 0.1
