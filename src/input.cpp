@@ -25,7 +25,10 @@ public:
     void mark_used() { os_mark_used(gptr() - eback()); }
 
     // What was read and not used yet.
-    std::string_view ahead() const { return {gptr(), static_cast<size_t>(egptr() - gptr())}; }
+    [[nodiscard]] std::string_view ahead() const
+    {
+        return {gptr(), static_cast<size_t>(egptr() - gptr())};
+    }
 
 protected:
     // Refills the buffer once the players' screen is up to date; end of file at
