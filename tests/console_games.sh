@@ -653,15 +653,7 @@ narrow() {
         seen=
         for round in 1 2; do
             for key in u 1 u 1 2 3 4 5 6 7 8 9 Enter; do
-                while :; do
-                    screen=$(tmux capture-pane -p -t game) || fail "the game's pane has gone"
-                    last=$(squeeze <<<"$screen" | tail -n 1)
-                    [[ $last = Yourturn\[X\]: || $last = PROMPT\> ]] && break
-                    # The question may stand on two lines.
-                    [[ $(squeeze <<<"$screen" | tail -n 2 | tr -d '\n') = *orqtostop: ]] && break
-                    in_time
-                    sleep 0.1
-                done
+                at_prompt
                 fits "$width" "$screen"
                 seen+=$(squeeze <<<"$screen" | tr -d '\n')
                 [ "$last" = 'Yourturn[X]:' ] || break
@@ -670,14 +662,15 @@ narrow() {
                 while [ "$(tmux capture-pane -p -t game)" = "$screen" ]; do in_time; sleep 0.05; done
             done
             # An Enter within a second of the last box is taken for habit:
-            # the player presses it again.
-            while [ $round = 1 ] && [ "$(tmux capture-pane -p -t game)" = "$screen" ]; do
+            # the player presses it again, until the next game is shown.
+            while [ $round = 1 ] && [ "$last" = question ]; do
                 tmux send-keys -t game Enter
-                in_time
                 sleep 1
+                at_prompt
             done
         done
-        [ "$last" = 'PROMPT>' ] || fail "narrow ($how): the run did not end after two games"
+        [ "$last" = 'PROMPT>' ] || fail "narrow ($how): the run did not end after two games, but showed
+$screen"
         screen=$(tmux capture-pane -p -t game -S -)
         fits "$width" "$screen"
         seen+=$(squeeze <<<"$screen" | tr -d '\n')
@@ -699,6 +692,29 @@ narrow() {
         fail "narrow ($how): the classic game's title is not as it always was at 40 columns"
     end_session
     echo "ok     the classic game in a window 40 columns wide ($how)"
+}
+
+# at_prompt: waits until the pane shows a whole screen that ends at a prompt
+# (a move's, the question's, or the shell's), the cursor just after it, the
+# same screen twice: a console may draw a screen in pieces. Sets screen, and
+# last to the prompt squeezed, or to "question".
+at_prompt() {
+    local cursor lines end
+    while :; do
+        screen=$(tmux capture-pane -p -t game) || fail "the game's pane has gone"
+        cursor=$(tmux display -p -t game '#{cursor_x},#{cursor_y}')
+        lines=$(grep -n '[^[:space:]]' <<<"$screen" | tail -n 1)
+        end=${lines#*:}
+        if [ "$cursor" = "$((${#end} + 1)),$((${lines%%:*} - 1))" ] &&
+            [ "$(tmux capture-pane -p -t game)" = "$screen" ]; then
+            last=$(squeeze <<<"$screen" | tail -n 1)
+            [[ $last = Yourturn\[X\]: || $last = PROMPT\> ]] && return
+            # The question may stand on two lines.
+            [[ $(squeeze <<<"$screen" | tail -n 2 | tr -d '\n') = *orqtostop: ]] && last=question && return
+        fi
+        in_time
+        sleep 0.1
+    done
 }
 
 # fits WIDTH SCREEN: fails unless every line of SCREEN from the game's title
