@@ -401,31 +401,21 @@ const std::string final_after_1 =
 const std::string stopped_after_1 = stopped_typed + final_after_1;
 const std::string first_game_won = "1 4 2 5 3\n"; // at the first prompt of two games
 
+// The first of two games, X along the top row, `typed[i]` echoed at its
+// i-th prompt, the help under each board `under` it.
+std::string first_of_two_echoing(const std::string &under, const std::vector<std::string> &typed)
+{
+    const char *const grids[] = {"123456789", "X23456789", "X23O56789", "XX3O56789", "XX3OO6789"};
+    std::string shown = enter + title;
+    for (size_t i = 0; i < typed.size(); i++)
+        shown += join(
+            {clear, screen(grids[i], two_players, game_1), under, i % 2 == 0 ? p1 : p2, typed[i]});
+    return join({shown, leave, screen("XXXOO6789", two_players, game_1), won_by(1, 'X'), "\n"});
+}
+
 std::string first_of_two(const std::string &typed)
 {
-    auto board = [](const char *grid) { return screen(grid, two_players, game_1) + help; };
-    return join({enter,
-                 title,
-                 clear,
-                 board("123456789"),
-                 p1,
-                 typed,
-                 clear,
-                 board("X23456789"),
-                 p2,
-                 clear,
-                 board("X23O56789"),
-                 p1,
-                 clear,
-                 board("XX3O56789"),
-                 p2,
-                 clear,
-                 board("XX3OO6789"),
-                 p1,
-                 leave,
-                 screen("XXXOO6789", two_players, game_1),
-                 won_by(1, 'X'),
-                 "\n"});
+    return first_of_two_echoing(help, {typed, "", "", "", ""});
 }
 
 using ear::side;
@@ -521,34 +511,7 @@ std::vector<Step> first_game_by_keys(bool habit)
 }
 std::string first_of_two_by_keys()
 {
-    auto board = [](const char *grid) { return screen(grid, two_players, game_1) + help_keys; };
-    return join({enter,
-                 title,
-                 clear,
-                 board("123456789"),
-                 p1,
-                 "1\n",
-                 clear,
-                 board("X23456789"),
-                 p2,
-                 "4\n",
-                 clear,
-                 board("X23O56789"),
-                 p1,
-                 "2\n",
-                 clear,
-                 board("XX3O56789"),
-                 p2,
-                 "5\n",
-                 clear,
-                 board("XX3OO6789"),
-                 p1,
-                 "3\n",
-                 leave,
-                 screen("XXXOO6789", two_players, game_1),
-                 won_by(1, 'X'),
-                 "\n",
-                 after_first});
+    return first_of_two_echoing(help_keys, {"1\n", "4\n", "2\n", "5\n", "3\n"}) + after_first;
 }
 const std::string game_2_by_keys =
     screen("123456789", two_players, "\tGame 2 of 2 - Player - 1: 1, Player - 2: 0, draws: 0\n") +
