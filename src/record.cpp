@@ -23,6 +23,13 @@ struct tally {
 bool failure = false, unreadable = false;
 int failure_errno = 0;
 
+// A file that is no record the game wrote: errno 0.
+bool not_a_record()
+{
+    errno = 0;
+    return false;
+}
+
 // Reads the record into `t`: false on a failure, or a record that is not one
 // (its lines "LEVEL WON LOST DRAWN", after lines of comment that begin with #).
 bool read_record(tally &t)
@@ -32,34 +39,26 @@ bool read_record(tally &t)
     if (size < 0)
         return false;
     text[size] = '\0';
-    for (char *line = text; *line != '\0';) {
-        char *end = std::strchr(line, '\n');
-        if (end == nullptr) { // the last line ends with a line end
-            errno = 0;
-            return false;
-        }
+    for (char *line = text, *end = nullptr; *line != '\0'; line = end + 1) {
+        end = std::strchr(line, '\n');
+        if (end == nullptr) // the last line ends with a line end
+            return not_a_record();
         *end = '\0';
+        if (line[0] == '#')
+            continue;
         char name[16];
         long long won = 0, lost = 0, drawn = 0;
         int used = 0, l = 0;
-        if (line[0] != '#' &&
-            (std::sscanf(line, "%15s %lld %lld %lld%n", name, &won, &lost, &drawn, &used) != 4 ||
-             line[used] != '\0' || won < 0 || lost < 0 || drawn < 0)) {
-            errno = 0;
-            return false;
-        }
-        for (; line[0] != '#' && l < 3 && std::strcmp(name, level_names[l]) != 0; l++) {
-        }
-        if (l == 3) {
-            errno = 0;
-            return false;
-        }
-        if (line[0] != '#') {
-            t.counts[l][0] = won;
-            t.counts[l][1] = lost;
-            t.counts[l][2] = drawn;
-        }
-        line = end + 1;
+        if (std::sscanf(line, "%15s %lld %lld %lld%n", name, &won, &lost, &drawn, &used) != 4 ||
+            line[used] != '\0' || won < 0 || lost < 0 || drawn < 0)
+            return not_a_record();
+        while (l < 3 && std::strcmp(name, level_names[l]) != 0)
+            l++;
+        if (l == 3)
+            return not_a_record();
+        t.counts[l][0] = won;
+        t.counts[l][1] = lost;
+        t.counts[l][2] = drawn;
     }
     return true;
 }
