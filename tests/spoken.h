@@ -160,14 +160,25 @@ inline std::string record(const std::string &level, int won, int lost, int drawn
     const std::string said = "Record at " + level + ":";
     return said.size() + counts.size() <= 40 ? said + " " + counts : said + "\n" + counts;
 }
-// A record at `path` that the game did not write, as standard error says it:
-// the reason on a line of its own, the name in lines of 40 cells.
-inline std::string cannot_read_record(const std::string &path)
+// `path` as a name is said, in lines of 40 cells.
+inline std::string name_said(const std::string &path)
 {
-    std::string said = "tictactoe: cannot read the record:\nIt is no record the game wrote.\n";
+    std::string said;
     for (size_t at = 0; at < path.size(); at += 40)
         said += path.substr(at, 40) + "\n";
     return said;
+}
+// What --record says first, before the record of each level.
+inline std::string records(const std::string &path)
+{
+    return "Games against the computer, kept in:\n" + name_said(path);
+}
+// A record at `path` that the game did not write, as standard error says it:
+// the reason on a line of its own, then the record's name.
+inline std::string cannot_read_record(const std::string &path)
+{
+    return "tictactoe: cannot read the record:\nIt is no record the game wrote.\n" +
+           name_said(path);
 }
 // The score of the `finished` games of `games`, when a run ends early.
 inline std::string final_score(int finished, int games, const std::string &score)

@@ -1925,6 +1925,16 @@ Session keeping(const std::vector<std::string> &args, const std::string &state)
     return session;
 }
 
+// What --record, after `args`, shows of the record in the state folder `state`.
+Outcome record_shown(const std::string &state, std::vector<std::string> args = {})
+{
+    Launch shown;
+    args.emplace_back("--record");
+    shown.args = args;
+    shown.env = {"XDG_STATE_HOME=" + state};
+    return run_game("", shown);
+}
+
 std::string contents(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -1973,10 +1983,7 @@ TEST_F(Terminal, TheRecordKeepsEveryFinishedGame)
     EXPECT_EQ(contents(path), "# tictactoe: games against the computer, won, lost and drawn\n"
                               "easy 2 0 0\nmedium 0 0 0\nhard 0 1 1\n");
     EXPECT_EQ(mode_of(state + "/tictactoe"), 0700);
-    Launch setup;
-    setup.args = {"--record"};
-    setup.env = {"XDG_STATE_HOME=" + state};
-    const Outcome shown = run_game("", setup);
+    const Outcome shown = record_shown(state);
     EXPECT_EQ(shown.out, records(path) + record("easy", 2, 0, 0) + record("medium", 0, 0, 0) +
                              record("hard", 0, 1, 1));
     EXPECT_EQ(shown.err, "");
@@ -2072,25 +2079,18 @@ TEST_F(Terminal, OnlyAPersonAtATerminalAgainstTheComputerKeepsARecord)
                                       {"turn : ", "3\n"}};
     EXPECT_EQ(act(keeping({}, state), x_wins), 0);
     EXPECT_EQ(act(keeping({"--games=1"}, state), x_wins), 0);
-    Launch shown;
-    shown.args = {"--record"};
-    shown.env = {"XDG_STATE_HOME=" + state};
-    const Outcome none = run_game("", shown);
+    const Outcome none = record_shown(state);
     EXPECT_EQ(none.out, records(path) + record("easy", 0, 0, 0) + record("medium", 0, 0, 0) +
                             record("hard", 0, 0, 0));
     EXPECT_EQ(none.status, 0);
-    shown.args = {"--accessible", "--record"}; // by ear, lines of 40 cells
-    std::string kept_in = "Games against the computer, kept in:\n";
-    for (size_t at = 0; at < path.size(); at += 40)
-        kept_in += path.substr(at, 40) + "\n";
-    EXPECT_EQ(run_game("", shown).out, kept_in + ear::record("easy", 0, 0, 0) +
-                                           ear::record("medium", 0, 0, 0) +
-                                           ear::record("hard", 0, 0, 0));
-    shown.args = {"--record"};
+    // By ear, the name in lines of 40 cells.
+    EXPECT_EQ(record_shown(state, {"--accessible"}).out,
+              ear::records(path) + ear::record("easy", 0, 0, 0) + ear::record("medium", 0, 0, 0) +
+                  ear::record("hard", 0, 0, 0));
     EXPECT_FALSE(std::filesystem::exists(state));
     std::filesystem::create_directories(state + "/tictactoe");
     std::ofstream(path) << "# by hand\nhard 1 2 3\nhard two\n";
-    const Outcome bad = run_game("", shown);
+    const Outcome bad = record_shown(state);
     EXPECT_EQ(bad.out, "");
     EXPECT_EQ(bad.err, cannot_read_record(path));
     EXPECT_EQ(bad.status, 1);
